@@ -1,0 +1,38 @@
+#pragma once
+
+#include "actors/Character.h"
+
+class Audio;
+class Graphics;
+class Planet;
+
+// The space traveller the user steers across a planet.
+class Player : public Character {
+public:
+    Player();
+    ~Player() override;
+
+    int width() const override;
+    int height() const override;
+    Rect hitbox() const override;
+    int sprite() const override;
+    Rect boxh() const override;
+    Rect boxv() const override;
+
+    void move_left();
+    void move_right();
+    void stop();
+    void jump();
+    void cut_jump();
+    void duck();
+    void stand();
+
+    void update(Planet const& planet, Audio& audio, unsigned int elapsed);
+    void updatex(Planet const& planet, unsigned int elapsed);
+    void updatey(Planet const& planet, Audio& audio, unsigned int elapsed);
+    void draw(Graphics& graphics, int x_offset, int y_offset) const;
+
+    int direction = 0;
+    int walk_timer = 0;
+    bool ducking = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/Graphics.h"
+#include "input_audio/Audio.h"
+#include "input_audio/Input.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+class Screen;
+
+// The application shell: owns the devices and the current screen and runs the frame loop.
+class Game {
+public:
+    struct Config {
+        Graphics::Config graphics;
+        Audio::Config audio;
+    };
+
+    explicit Game(Config const& config);
+    Game(std::string title, int width, int height);
+    ~Game();
+    Game(Game const&) = delete;
+    Game& operator=(Game const&) = delete;
+
+    void init();
+    void bind_key(SDL_Scancode key, Input::Button button);
+    void bind_pad(SDL_GameControllerButton pad_button, Input::Button button);
+    void bind_axis(int axis, Input::Button negative, Input::Button positive);
+
+    // Runs the game with `first` (ownership passes to the game). Returns the
+    // process exit status: 0 normally, non-zero when no window could be shown.
+    int loop(Screen* first);
+    // Opens the window and the audio device and makes `first` current.
+    // False when the window cannot be shown to the user.
+    bool start(Screen* first);
+    void set_screen(Screen* next);
+    bool step();
+
+    Input& get_input();
+    Graphics* get_graphics();
+    Audio* get_audio();
+    Screen* current_screen();
+    std::string const& current_music() const;
+
+private:
+    Config config;
+    Input input;
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<Graphics> graphics;
+    std::unique_ptr<Audio> audio;
+    unsigned int last_ticks = 0;
+    std::string music_track;
+};

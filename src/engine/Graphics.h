@@ -1,0 +1,85 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The window, its 2D renderer and the image cache. Everything is drawn in a
+// fixed logical picture that SDL scales to the window by whole numbers.
+class Graphics {
+public:
+    struct Config {
+        bool fullscreen = true;
+        bool accelerated = true;
+        bool vsync = true;
+        bool integer_scale = true;
+        int scale = 1;
+        std::string title;
+        int width = 0;
+        int height = 0;
+    };
+
+    struct Point {
+        int x;
+        int y;
+    };
+
+    enum class FlipDirection { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };
+
+    explicit Graphics(Config const& config);
+    ~Graphics();
+    Graphics(Graphics const&) = delete;
+    Graphics& operator=(Graphics const&) = delete;
+
+    // False when no usable window or renderer could be had; reason() says why.
+    bool usable() const;
+    std::string const& reason() const;
+
+    SDL_Texture* load_image(std::string const& name);
+    void blit(std::string const& name, SDL_Rect const* source, SDL_Rect const* destination);
+    void blit_ex(std::string const& name, SDL_Rect const* source, SDL_Rect const* destination,
+                 float angle, SDL_Point const* center, FlipDirection flip);
+
+    void clear();
+    void clear(unsigned int color);
+    void flip();
+    void set_color(int color);
+
+    void toggle_fullscreen();
+    void set_window_size();
+    bool fullscreen() const;
+
+    int width() const;
+    int height() const;
+
+    SDL_Window* window() const;
+    SDL_Renderer* renderer() const;
+
+    void draw_pixel(Point p, unsigned int color);
+    void draw_line(Point a, Point b, unsigned int color);
+    void draw_rect(Point a, Point b, unsigned int color, bool filled);
+    void draw_circle(Point center, int radius, unsigned int color, bool filled);
+    void draw_triangle_top(Point a, Point b, Point c, unsigned int color);
+    void draw_triangle_bottom(Point a, Point b, Point c, unsigned int color);
+    void draw_triangle(Point a, Point b, Point c, unsigned int color, bool filled);
+
+private:
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const;
+    };
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* renderer) const;
+    };
+    struct TextureDeleter {
+        void operator()(SDL_Texture* texture) const;
+    };
+
+    Config config;
+    // Declared so that the cache goes first, then the renderer, then the window.
+    std::unique_ptr<SDL_Window, WindowDeleter> window_handle;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_handle;
+    std::map<std::string, std::unique_ptr<SDL_Texture, TextureDeleter>> textures;
+    std::string failure;
+};

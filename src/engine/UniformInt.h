@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+// An integer draw in [low, high] from a 32-bit engine, reduced by scaling:
+// with n = high - low + 1 and scale = floor(4294967295 / n), outputs at or
+// above n * scale are drawn again and the result is low + output / scale.
+// The game's content depends on this exact reduction (the standard library's
+// own distribution may use another one), so every integer draw goes through here.
+class UniformInt {
+public:
+    UniformInt(int low, int high) : low(low), high(high) {}
+
+    int operator()(std::mt19937& engine) const {
+        const std::uint64_t n = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
+        const std::uint64_t scale = 0xFFFFFFFFull / n;
+        const std::uint64_t past = n * scale;
+        std::uint64_t output;
+        do {
+            output = engine();
+        } while (output >= past);
+        return static_cast<int>(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(output / scale));
+    }
+
+private:
+    int low;
+    int high;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+// Sound effects and one looping music track through the mixer, each file
+// loaded on first use and kept for the life of the device.
+class Audio {
+public:
+    struct Config {
+        int frequency = 22050;
+        int channels = 2;
+        int chunk_size = 1024;
+        Uint16 format = AUDIO_S16LSB;
+        int fade_time = 500;
+    };
+
+    explicit Audio(Config const& config);
+    ~Audio();
+    Audio(Audio const&) = delete;
+    Audio& operator=(Audio const&) = delete;
+
+    Mix_Chunk* load_chunk(std::string const& name);
+    Mix_Music* load_music(std::string const& name);
+
+    void play_sample(std::string const& name);
+    void play_random_sample(std::string name, int n);
+    void play_music(std::string const& name, bool loop);
+    void stop_music();
+    void stop_samples();
+    void music_volume(int volume);
+    bool music_playing() const;
+
+    // The track last started, empty when none.
+    std::string const& current_track() const;
+    // How often a sample was asked for, by the name the caller passed
+    // ("bonk.wav" for every variant of that set); lets tests hear the game.
+    unsigned int times_played(std::string const& name) const;
+
+private:
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    struct MusicDeleter {
+        void operator()(Mix_Music* music) const;
+    };
+
+    Config config;
+    std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> samples;
+    std::map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>> tracks;
+    std::string track;
+    std::map<std::string, unsigned int> play_counts;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/Util.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+// Logical buttons bound to keys, controller buttons and controller axes,
+// with per-frame edges and a minimal text entry.
+class Input {
+public:
+    enum class Button : int {
+        None = 0,
+        Up = 1,
+        Down = 2,
+        Left = 3,
+        Right = 4,
+        Start = 5,
+        Select = 6,
+        A = 7,
+        B = 8,
+        X = 9,
+        Y = 10,
+        L = 11,
+        R = 12,
+        Fullscreen = 17,
+    };
+
+    using KeyBinds = std::unordered_map<int, Button>;
+    using PadBinds = std::unordered_map<int, Button>;
+    using AxisBinds = std::unordered_map<int, std::pair<Button, Button>>;
+
+    static const KeyBinds kDefaultKeyBinds;
+    static const PadBinds kDefaultPadBinds;
+    static const AxisBinds kDefaultAxisBinds;
+    static const std::vector<std::string> kGamepadDB;
+
+    Input();
+
+    void init();
+    void process_controllers();
+
+    bool process();
+    void key_down(SDL_Event const& event);
+    void key_up(SDL_Event const& event);
+    void pad_down(SDL_Event const& event);
+    void pad_up(SDL_Event const& event);
+    void pad_axis(SDL_Event const& event);
+    void press(Button button);
+    void release(Button button);
+
+    bool pressed(Button button) const;
+    bool held(Button button) const;
+    bool released(Button button) const;
+    bool any_pressed() const;
+    std::vector<Button> all_pressed() const;
+
+    Button keybind(SDL_Scancode key) const;
+    Button padbind(SDL_GameControllerButton button) const;
+    void bind_key(SDL_Scancode key, Button button);
+    void bind_pad(SDL_GameControllerButton pad_button, Button button);
+    void bind_axis(int axis, Button negative, Button positive);
+
+    void begin_editing();
+    void end_editing();
+    bool editing() const;
+    void text_input(std::string const& text);
+    std::string get_string() const;
+
+    bool controller_connected() const;
+
+private:
+    using ButtonSet = std::unordered_set<Button, Util::CastHash<Button>>;
+
+    ButtonSet held_buttons;
+    ButtonSet pressed_buttons;
+    ButtonSet released_buttons;
+    bool editing_text = false;
+    bool controller = false;
+    std::string text;
+    std::array<int, 64> axis_states{};
+    KeyBinds key_binds;
+    PadBinds pad_binds;
+    AxisBinds axis_binds;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+#include <random>
+
+// What survives from one screen to the next: the game's engine and its progress.
+class GameState {
+public:
+    static const std::array<int, 8> kRequired;
+
+    GameState();
+    explicit GameState(unsigned int seed);
+
+    int required_crystals() const;
+
+    std::mt19937 rng;
+    int planets_cleared = 0;
+    int crystals = 0;
+};

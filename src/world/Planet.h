@@ -1,0 +1,69 @@
+#pragma once
+
+#include "actors/Item.h"
+#include "actors/Rect.h"
+#include "engine/SpriteMap.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+class Graphics;
+
+// One planet: a 1024 x 256 grid of 16-pixel tiles that wraps horizontally,
+// the items lying in its caves, and its lore.
+class Planet {
+public:
+    static constexpr int kColumns = 1024;
+    static constexpr int kRows = 256;
+    static constexpr int kTileSize = 16;
+    static constexpr double kWidth = 16384.0;   // kColumns * kTileSize
+    static constexpr double kHeight = 4096.0;   // kRows * kTileSize
+
+    struct Tile {
+        enum Value : std::uint8_t { Empty = 0, Rock = 1, Cave = 2, Block = 3, Surface = 4 };
+
+        Value value;
+        std::int32_t x;
+        std::int32_t y;
+        std::int32_t sprite;
+    };
+
+    explicit Planet(unsigned int seed);
+
+    int index(int x, int y) const;
+    Tile get_tile(int x, int y) const;
+    Tile tile(double x, double y) const;
+    void set_tile(int x, int y, Tile::Value value);
+    bool wall(int x, int y) const;
+    int nearby(int x, int y, Tile::Value value, int r) const;
+    Tile check_tiles(int x1, int x2, int y1, int y2) const;
+    Tile collision(Rect box, double dx, double dy) const;
+
+    void generate_lore();
+    void generate();
+    void smooth_caves();
+    void smooth_peaks();
+    Tile get_random_tile(Tile::Value kind);
+
+    void pick_sprite(int x, int y, int variant);
+    void draw(Graphics& graphics, int x, int y) const;
+
+    Item take_item(double x, double y);
+
+    static bool solid(Tile::Value value);
+
+    SpriteMap sprites;
+    std::mt19937 rng;
+
+private:
+    std::array<Tile, kColumns * kRows> tiles;
+
+public:
+    std::vector<Item> items;
+    std::string name;
+    double mass = 0;
+    double radius = 0;
+};
