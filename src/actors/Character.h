@@ -29,6 +29,9 @@ public:
                                      unsigned int elapsed);
     double ground_height(Planet const& planet) const;
 
+    // The world box of the tile at a column and row.
+    static Rect cell(int column, int row);
+
     SpriteMap sprites;
     int facing = 1;
     bool grounded = true;

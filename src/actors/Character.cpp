@@ -1,0 +1,106 @@
+#include "actors/Character.h"
+
+#include "world/Planet.h"
+
+#include <algorithm>
+
+Character::Character() : sprites("sprites.png", 5, 16, 32) {}
+
+Character::~Character() = default;
+
+Rect Character::boxh() const {
+    return hitbox();
+}
+
+Rect Character::boxv() const {
+    return hitbox();
+}
+
+Rect Character::cell(int column, int row) {
+    double const size = Planet::kTileSize;
+    return Rect(size * column, size * row, size * (column + 1), size * (row + 1));
+}
+
+bool Character::collision(Rect const& rect) const {
+    return hitbox().intersect(rect);
+}
+
+void Character::bounceh(Rect const& wall, double bounce) {
+    if (vx > 0) {
+        x = wall.left - width() / 2;
+    } else {
+        x = wall.right + width() / 2;
+    }
+    vx = -bounce * vx;
+}
+
+void Character::bouncev(Rect const& box, double bounce) {
+    if (vy > 0) {
+        grounded = true;
+        y = box.top;
+    } else {
+        y = box.bottom + height();
+    }
+    vy = -bounce * vy;
+}
+
+void Character::normalize_position(Planet const&) {
+    while (x < 0) {
+        x += Planet::kWidth;
+    }
+    while (x >= Planet::kWidth) {
+        x -= Planet::kWidth;
+    }
+    while (y < 0) {
+        y += Planet::kHeight;
+    }
+    while (y >= Planet::kHeight) {
+        y -= Planet::kHeight;
+    }
+}
+
+void Character::set_position(double new_x, double new_y) {
+    x = new_x;
+    y = new_y;
+}
+
+double Character::dist2(Character const& other) const {
+    double const dx = other.x - x;
+    double const dy = other.y - y;
+    return dx * dx + dy * dy;
+}
+
+double Character::apply_friction(double friction, double velocity, unsigned int elapsed) {
+    double const d = friction * elapsed;
+    if (velocity > 0) {
+        return std::max(velocity - d, 0.0);
+    }
+    return std::min(velocity + d, 0.0);
+}
+
+double Character::apply_acceleration(double acceleration, double limit, double velocity,
+                                     unsigned int elapsed) {
+    double const v = velocity + elapsed * acceleration;
+    if (acceleration > 0) {
+        return std::min(v, limit);
+    }
+    return std::max(v, -limit);
+}
+
+double Character::ground_height(Planet const& planet) const {
+    Rect const box = boxv();
+    double row = y;
+    Planet::Tile found{};
+    for (;;) {
+        found = planet.tile(box.left, row);
+        if (Planet::solid(found.value)) {
+            break;
+        }
+        found = planet.tile(box.right, row);
+        if (Planet::solid(found.value)) {
+            break;
+        }
+        row = cell(found.x, found.y).bottom + 1;
+    }
+    return std::max(cell(found.x, found.y).top - y, 0.0);
+}

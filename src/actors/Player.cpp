@@ -1,0 +1,143 @@
+#include "actors/Player.h"
+
+#include "input_audio/Audio.h"
+#include "world/Planet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kGroundAcceleration = 0.001;
+constexpr double kGroundFriction = 0.0005;
+constexpr double kAirAcceleration = 0.0002;
+constexpr double kTopSpeed = 0.14;
+constexpr double kTopFallSpeed = 0.5;
+constexpr double kJumpVelocity = -0.35;
+constexpr double kJumpCut = -0.15;
+constexpr double kBonkSpeed = 0.2;
+constexpr double kRisingSpeed = -0.05;
+constexpr int kWalkFramePeriod = 128;
+
+}  // namespace
+
+Player::Player() = default;
+
+Player::~Player() = default;
+
+int Player::width() const {
+    return 16;
+}
+
+int Player::height() const {
+    return (vy < kRisingSpeed || ducking) ? 28 : 32;
+}
+
+Rect Player::hitbox() const {
+    return Rect(x - 8, y - height(), x + 8, y);
+}
+
+int Player::sprite() const {
+    if (ducking || vy < kRisingSpeed) {
+        return 4;
+    }
+    if (!grounded) {
+        return 3;
+    }
+    if (direction == 0) {
+        return 0;
+    }
+    return (walk_timer / kWalkFramePeriod) % 4;
+}
+
+// Shortened at the head and feet so that floors and ceilings never count as walls.
+Rect Player::boxh() const {
+    return Rect(x - 8, y - height() + 8, x + 8, y - 4);
+}
+
+// Narrowed so that a wall beside the player never counts as a floor.
+Rect Player::boxv() const {
+    return Rect(x - 4, y - height(), x + 4, y);
+}
+
+void Player::move_left() {
+    direction = -1;
+    if (grounded) {
+        facing = 0;
+    }
+}
+
+void Player::move_right() {
+    direction = 1;
+    if (grounded) {
+        facing = 1;
+    }
+}
+
+void Player::stop() {
+    direction = 0;
+}
+
+void Player::jump() {
+    vy = kJumpVelocity;
+}
+
+void Player::cut_jump() {
+    vy = std::max(vy, kJumpCut);
+}
+
+void Player::duck() {
+    ducking = true;
+}
+
+void Player::stand() {
+    ducking = false;
+}
+
+void Player::update(Planet const& planet, Audio& audio, unsigned int elapsed) {
+    updatex(planet, elapsed);
+    updatey(planet, audio, elapsed);
+}
+
+void Player::updatex(Planet const& planet, unsigned int elapsed) {
+    if (grounded) {
+        vx = apply_friction(kGroundFriction, vx, elapsed);
+        if (!ducking) {
+            vx = apply_acceleration(direction * kGroundAcceleration, kTopSpeed, vx, elapsed);
+        }
+    } else {
+        vx = apply_acceleration(direction * kAirAcceleration, kTopSpeed, vx, elapsed);
+    }
+
+    Planet::Tile const hit = planet.collision(boxh(), vx * elapsed, 0);
+    if (Planet::solid(hit.value)) {
+        bounceh(cell(hit.x, hit.y), 0);
+    } else {
+        x += vx * elapsed;
+    }
+
+    if (vx != 0) {
+        walk_timer += elapsed;
+    }
+}
+
+void Player::updatey(Planet const& planet, Audio& audio, unsigned int elapsed) {
+    double const gravity = 2.4615e-20 * planet.mass / planet.radius / planet.radius;
+    vy = apply_acceleration(gravity, kTopFallSpeed, vy, elapsed);
+    grounded = false;
+
+    Planet::Tile const hit = planet.collision(boxv(), 0, vy * elapsed);
+    if (!Planet::solid(hit.value)) {
+        y += vy * elapsed;
+        return;
+    }
+    if (std::fabs(vy) > kBonkSpeed) {
+        audio.play_random_sample("bonk.wav", 8);
+    }
+    bouncev(cell(hit.x, hit.y), 0);
+}
+
+void Player::draw(Graphics& graphics, int x_offset, int y_offset) const {
+    sprites.draw_ex(graphics, sprite(), static_cast<int>((x - 8) - x_offset),
+                    static_cast<int>((y - 32) - y_offset), facing == 0, 0.0f, 0, 0);
+}

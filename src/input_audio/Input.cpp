@@ -1,0 +1,232 @@
+#include "input_audio/Input.h"
+
+const Input::KeyBinds Input::kDefaultKeyBinds = {
+    {SDL_SCANCODE_UP, Button::Up},         {SDL_SCANCODE_W, Button::Up},
+    {SDL_SCANCODE_DOWN, Button::Down},     {SDL_SCANCODE_S, Button::Down},
+    {SDL_SCANCODE_LEFT, Button::Left},     {SDL_SCANCODE_A, Button::Left},
+    {SDL_SCANCODE_RIGHT, Button::Right},   {SDL_SCANCODE_D, Button::Right},
+    {SDL_SCANCODE_RETURN, Button::Start},  {SDL_SCANCODE_TAB, Button::Select},
+    {SDL_SCANCODE_SPACE, Button::A},       {SDL_SCANCODE_Z, Button::A},
+    {SDL_SCANCODE_J, Button::B},           {SDL_SCANCODE_X, Button::B},
+    {SDL_SCANCODE_K, Button::X},           {SDL_SCANCODE_C, Button::X},
+    {SDL_SCANCODE_L, Button::Y},           {SDL_SCANCODE_V, Button::Y},
+    {SDL_SCANCODE_LSHIFT, Button::L},      {SDL_SCANCODE_RSHIFT, Button::R},
+    {SDL_SCANCODE_F, Button::Fullscreen},
+};
+
+// Buttons are named by position (A right, B bottom, X top, Y left), so the
+// controller's bottom face button drives B and its right one drives A.
+const Input::PadBinds Input::kDefaultPadBinds = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Button::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Button::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Button::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Button::Right},
+    {SDL_CONTROLLER_BUTTON_START, Button::Start},
+    {SDL_CONTROLLER_BUTTON_BACK, Button::Select},
+    {SDL_CONTROLLER_BUTTON_B, Button::A},
+    {SDL_CONTROLLER_BUTTON_A, Button::B},
+    {SDL_CONTROLLER_BUTTON_Y, Button::X},
+    {SDL_CONTROLLER_BUTTON_X, Button::Y},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Button::L},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Button::R},
+};
+
+const Input::AxisBinds Input::kDefaultAxisBinds = {
+    {SDL_CONTROLLER_AXIS_LEFTX, {Button::Left, Button::Right}},
+    {SDL_CONTROLLER_AXIS_LEFTY, {Button::Up, Button::Down}},
+    {SDL_CONTROLLER_AXIS_RIGHTX, {Button::Left, Button::Right}},
+    {SDL_CONTROLLER_AXIS_RIGHTY, {Button::Up, Button::Down}},
+};
+
+namespace {
+
+// A stick has to travel about half way before it counts as a direction.
+constexpr int kAxisThreshold = 16000;
+
+}  // namespace
+
+Input::Input()
+    : key_binds(kDefaultKeyBinds), pad_binds(kDefaultPadBinds), axis_binds(kDefaultAxisBinds) {}
+
+void Input::init() {
+    for (auto const& mapping : kGamepadDB) SDL_GameControllerAddMapping(mapping.c_str());
+    process_controllers();
+    axis_states.fill(0);
+}
+
+void Input::process_controllers() {
+    controller = false;
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        // SDL releases every opened controller when it shuts down.
+        SDL_GameControllerOpen(i);
+        controller = true;
+    }
+}
+
+bool Input::process() {
+    pressed_buttons.clear();
+    released_buttons.clear();
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_KEYDOWN:
+                if (event.key.repeat == 0) key_down(event);
+                break;
+            case SDL_KEYUP:
+                key_up(event);
+                break;
+            case SDL_TEXTEDITING:
+                text_input(event.edit.text);
+                break;
+            case SDL_TEXTINPUT:
+                text_input(event.text.text);
+                end_editing();
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                pad_axis(event);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                pad_down(event);
+                break;
+            case SDL_CONTROLLERBUTTONUP:
+                pad_up(event);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                process_controllers();
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void Input::key_down(SDL_Event const& event) {
+    press(keybind(event.key.keysym.scancode));
+}
+
+void Input::key_up(SDL_Event const& event) {
+    release(keybind(event.key.keysym.scancode));
+}
+
+void Input::pad_down(SDL_Event const& event) {
+    press(padbind(static_cast<SDL_GameControllerButton>(event.cbutton.button)));
+}
+
+void Input::pad_up(SDL_Event const& event) {
+    release(padbind(static_cast<SDL_GameControllerButton>(event.cbutton.button)));
+}
+
+void Input::pad_axis(SDL_Event const& event) {
+    const int axis = event.caxis.axis;
+    if (axis >= static_cast<int>(axis_states.size())) return;
+
+    const int value = event.caxis.value;
+    const int direction = value < -kAxisThreshold ? -1 : value > kAxisThreshold ? 1 : 0;
+
+    const auto binding = axis_binds.find(axis);
+    if (binding == axis_binds.end()) return;
+
+    const int previous = axis_states[axis];
+    if (direction == previous) return;
+
+    const Button negative = binding->second.first;
+    const Button positive = binding->second.second;
+    if (direction == 0) {
+        release(previous < 0 ? negative : positive);
+    } else if (direction > 0) {
+        if (previous < 0) release(negative);
+        press(positive);
+    } else {
+        press(negative);
+        if (previous > 0) release(positive);
+    }
+    axis_states[axis] = direction;
+}
+
+void Input::press(Button button) {
+    if (button == Button::None) return;
+    pressed_buttons.insert(button);
+    held_buttons.insert(button);
+}
+
+void Input::release(Button button) {
+    if (button == Button::None) return;
+    released_buttons.insert(button);
+    held_buttons.erase(button);
+}
+
+bool Input::pressed(Button button) const {
+    return pressed_buttons.count(button) > 0;
+}
+
+bool Input::held(Button button) const {
+    return held_buttons.count(button) > 0;
+}
+
+bool Input::released(Button button) const {
+    return released_buttons.count(button) > 0;
+}
+
+bool Input::any_pressed() const {
+    return !pressed_buttons.empty();
+}
+
+std::vector<Input::Button> Input::all_pressed() const {
+    return {pressed_buttons.begin(), pressed_buttons.end()};
+}
+
+Input::Button Input::keybind(SDL_Scancode key) const {
+    const auto found = key_binds.find(key);
+    return found == key_binds.end() ? Button::None : found->second;
+}
+
+Input::Button Input::padbind(SDL_GameControllerButton button) const {
+    const auto found = pad_binds.find(button);
+    return found == pad_binds.end() ? Button::None : found->second;
+}
+
+void Input::bind_key(SDL_Scancode key, Button button) {
+    key_binds[key] = button;
+}
+
+void Input::bind_pad(SDL_GameControllerButton pad_button, Button button) {
+    pad_binds[pad_button] = button;
+}
+
+void Input::bind_axis(int axis, Button negative, Button positive) {
+    axis_binds[axis] = {negative, positive};
+}
+
+void Input::begin_editing() {
+    editing_text = true;
+    text.clear();
+    SDL_StartTextInput();
+}
+
+void Input::end_editing() {
+    editing_text = false;
+    SDL_StopTextInput();
+}
+
+bool Input::editing() const {
+    return editing_text;
+}
+
+void Input::text_input(std::string const& new_text) {
+    text = new_text;
+}
+
+std::string Input::get_string() const {
+    return text;
+}
+
+bool Input::controller_connected() const {
+    return controller;
+}
