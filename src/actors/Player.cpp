@@ -117,7 +117,7 @@ void Player::updatex(Planet const& planet, unsigned int elapsed) {
     }
 
     if (vx != 0) {
-        walk_timer += elapsed;
+        walk_timer += static_cast<int>(elapsed);
     }
 }
 

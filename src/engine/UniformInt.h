@@ -12,7 +12,9 @@ class UniformInt {
 public:
     UniformInt(int low, int high) : low(low), high(high) {}
 
-    int operator()(std::mt19937& engine) const {
+    // Any engine whose outputs are 32-bit values; the game passes its std::mt19937.
+    template <typename Engine>
+    int operator()(Engine& engine) const {
         const std::uint64_t n = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
         const std::uint64_t scale = 0xFFFFFFFFull / n;
         const std::uint64_t past = n * scale;

@@ -2,6 +2,13 @@
 
 #include <cstddef>
 
+class RandomSource;
+
+// Opens a handle on the operating system's random source and stores it where
+// `provider` points, trying a second time if the first attempt fails.
+bool acquire_context(unsigned long long* provider);
+bool acquire_context(RandomSource& source, unsigned long long* provider);
+
 namespace Util {
 
 // Hashes an enumeration by its integer value.
@@ -12,9 +19,11 @@ struct CastHash {
 
 // 32 random bits from the operating system; a new game is seeded with them.
 unsigned int random_seed();
+unsigned int random_seed(RandomSource& source);
 
 // Fills `buffer` with `length` random bytes from the operating system.
 // Returns `length` on success, 0 on any failure.
 unsigned long long sysrandom(void* buffer, unsigned long long length);
+unsigned long long sysrandom(RandomSource& source, void* buffer, unsigned long long length);
 
 }  // namespace Util

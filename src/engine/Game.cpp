@@ -1,0 +1,109 @@
+#include "engine/Game.h"
+
+#include "engine/Screen.h"
+
+#include <cstdio>
+#include <utility>
+
+Game::Game(Config const& config) : config(config) { init(); }
+
+Game::Game(std::string title, int width, int height) : config() {
+    config.graphics.title = std::move(title);
+    config.graphics.width = width;
+    config.graphics.height = height;
+    init();
+}
+
+Game::~Game() {
+    // The devices still call into SDL while they are released, so SDL goes last.
+    audio.reset();
+    graphics.reset();
+    screen.reset();
+    SDL_Quit();
+}
+
+void Game::init() {
+    // Keeps the jump button on the right-hand face button of Nintendo-style
+    // pads; SDL applies this hint while it registers its mappings in SDL_Init.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    SDL_Init(SDL_INIT_EVERYTHING);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    input.init();
+}
+
+void Game::bind_key(SDL_Scancode key, Input::Button button) { input.bind_key(key, button); }
+
+void Game::bind_pad(SDL_GameControllerButton pad_button, Input::Button button) {
+    input.bind_pad(pad_button, button);
+}
+
+void Game::bind_axis(int axis, Input::Button negative, Input::Button positive) {
+    input.bind_axis(axis, negative, positive);
+}
+
+int Game::loop(Screen* first) {
+    if (!start(first)) {
+        std::fprintf(stderr, "%s cannot open its window: %s\n", config.graphics.title.c_str(),
+                     graphics->reason().c_str());
+        return 1;
+    }
+    while (step()) {
+    }
+    return 0;
+}
+
+bool Game::start(Screen* first) {
+    audio.reset();
+    graphics.reset();
+    graphics = std::make_unique<Graphics>(config.graphics);
+    if (!graphics->usable()) {
+        // Nobody would see the game: keep the screen only to release it.
+        screen.reset(first);
+        return false;
+    }
+    audio = std::make_unique<Audio>(config.audio);
+    last_ticks = SDL_GetTicks();
+    set_screen(first);
+    return true;
+}
+
+void Game::set_screen(Screen* next) {
+    screen.reset(next);
+    if (next == nullptr || audio == nullptr) return;
+    std::string track = next->get_music_track();
+    if (track.empty()) {
+        audio->stop_music();
+        music_track.clear();
+    } else if (track != music_track) {
+        music_track = std::move(track);
+        audio->play_music(music_track, true);
+    }
+}
+
+bool Game::step() {
+    if (!screen || !graphics || !audio) return false;
+    if (!input.process()) return false;
+    unsigned int const now = SDL_GetTicks();
+    unsigned int const elapsed = now - last_ticks;
+    if (input.pressed(Input::Button::Fullscreen)) graphics->toggle_fullscreen();
+    screen->count_frame(elapsed);
+    if (screen->update(input, *audio, elapsed)) {
+        graphics->clear();
+        screen->draw(*graphics);
+        graphics->flip();
+    } else {
+        set_screen(screen->next_screen());
+    }
+    last_ticks = now;
+    return screen != nullptr;
+}
+
+Input& Game::get_input() { return input; }
+
+Graphics* Game::get_graphics() { return graphics.get(); }
+
+Audio* Game::get_audio() { return audio.get(); }
+
+Screen* Game::current_screen() { return screen.get(); }
+
+std::string const& Game::current_music() const { return music_track; }

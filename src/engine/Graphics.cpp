@@ -1,0 +1,299 @@
+#include "engine/Graphics.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void set_draw_color(SDL_Renderer* renderer, unsigned int color) {
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(color >> 24), static_cast<Uint8>(color >> 16),
+                           static_cast<Uint8>(color >> 8), static_cast<Uint8>(color));
+}
+
+// Halves round away from zero, as roundf does; lroundf keeps out-of-range
+// values (an infinite edge step) from being undefined behaviour.
+int round_to_int(float value) { return static_cast<int>(std::lroundf(value)); }
+
+SDL_RendererFlip to_sdl_flip(Graphics::FlipDirection flip) {
+    switch (flip) {
+    case Graphics::FlipDirection::Horizontal:
+        return SDL_FLIP_HORIZONTAL;
+    case Graphics::FlipDirection::Vertical:
+        return SDL_FLIP_VERTICAL;
+    case Graphics::FlipDirection::Both:
+        return static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
+    default:
+        return SDL_FLIP_NONE;
+    }
+}
+
+// SDL falls back to a driver that shows nothing when it finds no display; the
+// game must not run on invisibly then, unless the user asked for such a driver.
+bool invisible_driver_chosen_silently() {
+    char const* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
+    char const* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return requested == nullptr || requested[0] == '\0';
+}
+
+}  // namespace
+
+void Graphics::WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+
+void Graphics::RendererDeleter::operator()(SDL_Renderer* renderer) const {
+    SDL_DestroyRenderer(renderer);
+}
+
+void Graphics::TextureDeleter::operator()(SDL_Texture* texture) const {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+}
+
+Graphics::Graphics(Config const& config) : config(config) {
+    Uint32 window_flags = SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen) window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (config.accelerated) window_flags |= SDL_WINDOW_OPENGL;
+
+    Uint32 renderer_flags = 0;
+    if (config.accelerated) renderer_flags |= SDL_RENDERER_ACCELERATED;
+    if (config.vsync) renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
+
+    window_handle.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                                         window_flags));
+    if (!window_handle) {
+        failure = std::string("no window could be created (") + SDL_GetError() + ")";
+        return;
+    }
+    renderer_handle.reset(SDL_CreateRenderer(window_handle.get(), -1, renderer_flags));
+    if (!renderer_handle) {
+        failure = std::string("no renderer could be created (") + SDL_GetError() + ")";
+        return;
+    }
+    if (invisible_driver_chosen_silently()) {
+        char const* error = SDL_GetError();
+        failure = std::string("no display was found and SDL fell back to its \"") +
+                  SDL_GetCurrentVideoDriver() + "\" video driver, which shows nothing";
+        if (error != nullptr && error[0] != '\0') failure += std::string(" (") + error + ")";
+    }
+
+    if (!config.fullscreen) set_window_size();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_RenderSetLogicalSize(renderer_handle.get(), config.width, config.height);
+    SDL_RenderSetIntegerScale(renderer_handle.get(), config.integer_scale ? SDL_TRUE : SDL_FALSE);
+    SDL_SetRenderDrawBlendMode(renderer_handle.get(), SDL_BLENDMODE_BLEND);
+}
+
+Graphics::~Graphics() {
+    // Textures go in the order of the cache, before the renderer that owns them.
+    for (auto& entry : textures) entry.second.reset();
+}
+
+bool Graphics::usable() const { return failure.empty(); }
+
+std::string const& Graphics::reason() const { return failure; }
+
+SDL_Texture* Graphics::load_image(std::string const& name) {
+    // Keyed by the name alone: every path is "content/" + name, so the key
+    // stays unique while a blit costs one lookup and no string building.
+    auto found = textures.find(name);
+    if (found != textures.end()) return found->second.get();
+
+    std::string const path = "content/" + name;
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    SDL_Texture* texture = nullptr;
+    if (surface == nullptr) {
+        std::fprintf(stderr, "Unable to load %s: %s\n", name.c_str(), SDL_GetError());
+    } else {
+        if (renderer_handle) texture = SDL_CreateTextureFromSurface(renderer_handle.get(), surface);
+        SDL_FreeSurface(surface);
+    }
+    textures.emplace(name, std::unique_ptr<SDL_Texture, TextureDeleter>(texture));
+    return texture;
+}
+
+void Graphics::blit(std::string const& name, SDL_Rect const* source, SDL_Rect const* destination) {
+    SDL_Texture* texture = load_image(name);
+    if (texture == nullptr) return;
+    SDL_RenderCopy(renderer_handle.get(), texture, source, destination);
+}
+
+void Graphics::blit_ex(std::string const& name, SDL_Rect const* source,
+                       SDL_Rect const* destination, float angle, SDL_Point const* center,
+                       FlipDirection flip) {
+    SDL_Texture* texture = load_image(name);
+    if (texture == nullptr) return;
+    float const half_turns = angle * 180.0f;
+    double const degrees = static_cast<double>(half_turns) / kPi;
+    SDL_RenderCopyEx(renderer_handle.get(), texture, source, destination, degrees, center,
+                     to_sdl_flip(flip));
+}
+
+void Graphics::clear() { clear(0x000000FFu); }
+
+void Graphics::clear(unsigned int color) {
+    set_draw_color(renderer_handle.get(), color);
+    SDL_RenderClear(renderer_handle.get());
+}
+
+void Graphics::flip() { SDL_RenderPresent(renderer_handle.get()); }
+
+void Graphics::set_color(int color) {
+    set_draw_color(renderer_handle.get(), static_cast<unsigned int>(color));
+}
+
+void Graphics::toggle_fullscreen() {
+    config.fullscreen = !config.fullscreen;
+    SDL_SetWindowFullscreen(window_handle.get(), config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!config.fullscreen) set_window_size();
+}
+
+void Graphics::set_window_size() {
+    SDL_SetWindowSize(window_handle.get(), config.scale * config.width,
+                      config.scale * config.height);
+}
+
+bool Graphics::fullscreen() const { return config.fullscreen; }
+
+int Graphics::width() const { return config.width; }
+
+int Graphics::height() const { return config.height; }
+
+SDL_Window* Graphics::window() const { return window_handle.get(); }
+
+SDL_Renderer* Graphics::renderer() const { return renderer_handle.get(); }
+
+void Graphics::draw_pixel(Point p, unsigned int color) {
+    set_draw_color(renderer_handle.get(), color);
+    SDL_RenderDrawPoint(renderer_handle.get(), p.x, p.y);
+}
+
+void Graphics::draw_line(Point a, Point b, unsigned int color) {
+    SDL_Renderer* renderer = renderer_handle.get();
+    set_draw_color(renderer, color);
+    if (a.y == b.y || a.x == b.x) {
+        SDL_RenderDrawLine(renderer, a.x, a.y, b.x, b.y);
+        return;
+    }
+    bool const major_is_y = std::abs(a.x - b.x) < std::abs(a.y - b.y);
+    int const a_major = major_is_y ? a.y : a.x;
+    int const b_major = major_is_y ? b.y : b.x;
+    int const a_minor = major_is_y ? a.x : a.y;
+    int const b_minor = major_is_y ? b.x : b.y;
+    bool const a_first = a_major < b_major;
+    int const s_major = a_first ? a_major : b_major;
+    int const s_minor = a_first ? a_minor : b_minor;
+    int const d = (a_first ? b_major : a_major) - s_major;
+    int const m = (a_first ? b_minor : a_minor) - s_minor;
+    for (int i = 0; i <= d; ++i) {
+        float const t = static_cast<float>(i) / static_cast<float>(d);
+        float const minor = static_cast<float>(s_minor) + t * static_cast<float>(m);
+        int const major = s_major + i;
+        int const rounded = round_to_int(minor);
+        if (major_is_y) {
+            SDL_RenderDrawPoint(renderer, rounded, major);
+        } else {
+            SDL_RenderDrawPoint(renderer, major, rounded);
+        }
+    }
+}
+
+void Graphics::draw_rect(Point a, Point b, unsigned int color, bool filled) {
+    set_draw_color(renderer_handle.get(), color);
+    SDL_Rect const rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    if (filled) {
+        SDL_RenderFillRect(renderer_handle.get(), &rect);
+    } else {
+        SDL_RenderDrawRect(renderer_handle.get(), &rect);
+    }
+}
+
+void Graphics::draw_circle(Point center, int radius, unsigned int color, bool filled) {
+    if (radius < 0) return;
+    SDL_Renderer* renderer = renderer_handle.get();
+    set_draw_color(renderer, color);
+    int const cx = center.x;
+    int const cy = center.y;
+    int x = radius;
+    int y = 0;
+    int err = 0;
+    do {
+        if (filled) {
+            SDL_RenderDrawLine(renderer, cx - x, cy + y, cx + x, cy + y);
+            SDL_RenderDrawLine(renderer, cx - y, cy + x, cx + y, cy + x);
+            SDL_RenderDrawLine(renderer, cx - x, cy - y, cx + x, cy - y);
+            SDL_RenderDrawLine(renderer, cx - y, cy - x, cx + y, cy - x);
+        } else {
+            SDL_Point const points[8] = {
+                {cx + x, cy + y}, {cx + y, cy + x}, {cx - y, cy + x}, {cx - x, cy + y},
+                {cx - x, cy - y}, {cx - y, cy - x}, {cx + y, cy - x}, {cx + x, cy - y},
+            };
+            SDL_RenderDrawPoints(renderer, points, 8);
+        }
+        y += 1;
+        err += 2 * y + 1;
+        if (err - x >= 0) {
+            x -= 1;
+            err += 1 - 2 * x;
+        }
+    } while (y <= x);
+}
+
+void Graphics::draw_triangle_top(Point a, Point b, Point c, unsigned int color) {
+    if (a.y > b.y) return;
+    float const s1 = static_cast<float>(b.x - a.x) / static_cast<float>(b.y - a.y);
+    float const s2 = static_cast<float>(c.x - a.x) / static_cast<float>(c.y - a.y);
+    float x1 = static_cast<float>(a.x);
+    float x2 = x1;
+    for (int y = a.y; y <= b.y; ++y) {
+        draw_line({round_to_int(x1), y}, {round_to_int(x2), y}, color);
+        x1 += s1;
+        x2 += s2;
+    }
+}
+
+void Graphics::draw_triangle_bottom(Point a, Point b, Point c, unsigned int color) {
+    if (b.y >= c.y) return;
+    float const s1 = static_cast<float>(c.x - b.x) / static_cast<float>(c.y - b.y);
+    float const s2 = static_cast<float>(c.x - a.x) / static_cast<float>(c.y - a.y);
+    float x1 = static_cast<float>(c.x);
+    float x2 = x1;
+    for (int y = c.y; y > b.y; --y) {
+        draw_line({round_to_int(x1), y}, {round_to_int(x2), y}, color);
+        x1 -= s1;
+        x2 -= s2;
+    }
+}
+
+void Graphics::draw_triangle(Point a, Point b, Point c, unsigned int color, bool filled) {
+    if (!filled) {
+        draw_line(a, b, color);
+        draw_line(b, c, color);
+        draw_line(c, a, color);
+        return;
+    }
+    Point top = a;
+    Point middle = b;
+    Point bottom = c;
+    if (top.y > middle.y) std::swap(top, middle);
+    if (top.y > bottom.y) std::swap(top, bottom);
+    if (middle.y > bottom.y) std::swap(middle, bottom);
+
+    if (middle.y == bottom.y) {
+        draw_triangle_top(top, middle, bottom, color);
+    } else if (top.y == middle.y) {
+        draw_triangle_bottom(top, middle, bottom, color);
+    } else {
+        Point const split{top.x + ((middle.y - top.y) * (bottom.x - top.x)) / (bottom.y - top.y),
+                          middle.y};
+        draw_triangle_top(top, middle, split, color);
+        draw_triangle_bottom(middle, split, bottom, color);
+    }
+}

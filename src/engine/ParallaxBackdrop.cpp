@@ -1,0 +1,18 @@
+#include "engine/ParallaxBackdrop.h"
+
+#include "engine/Graphics.h"
+
+#include <SDL.h>
+
+ParallaxBackdrop::ParallaxBackdrop(std::string const& file, int width, int height, double factor)
+    : file(file), width(width), height(height), factor(factor) {}
+
+void ParallaxBackdrop::draw(Graphics& graphics, double x, double) const {
+    if (width <= 0) return;
+    SDL_Rect source{0, 0, width, height};
+    SDL_Rect destination{static_cast<int>(-x / factor), 0, width, height};
+    while (destination.x < graphics.width()) {
+        graphics.blit(file, &source, &destination);
+        destination.x += width;
+    }
+}

@@ -1,0 +1,24 @@
+#include "engine/Screen.h"
+
+#include <limits>
+
+Screen::Screen() : frame_times{}, frame_index(0) {}
+
+Screen::~Screen() = default;
+
+Screen* Screen::next_screen() const { return nullptr; }
+
+std::string Screen::get_music_track() const { return std::string(); }
+
+void Screen::count_frame(unsigned int elapsed) {
+    frame_times[frame_index] = elapsed;
+    frame_index = (frame_index + 1) % frame_times.size();
+}
+
+float Screen::fps() const {
+    unsigned int sum = 0;
+    for (unsigned int time : frame_times) sum += time;
+    if (sum == 0) return std::numeric_limits<float>::infinity();
+    // 30 frames of 1000 ms each per second, over the milliseconds they took.
+    return 30000.0f / static_cast<float>(sum);
+}

@@ -1,0 +1,13 @@
+#include "screens/GameState.h"
+
+const std::array<int, 8> GameState::kRequired = {1, 2, 3, 5, 8, 12, 17, 25};
+
+GameState::GameState() = default;
+
+GameState::GameState(unsigned int seed) : rng(seed) {}
+
+int GameState::required_crystals() const {
+    if (planets_cleared >= 0 && planets_cleared < static_cast<int>(kRequired.size())) return kRequired[planets_cleared];
+    // Past the table every planet asks for ten more: 35, 45, 55, ...
+    return 10 * planets_cleared - 45;
+}

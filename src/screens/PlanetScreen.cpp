@@ -1,0 +1,283 @@
+#include "screens/PlanetScreen.h"
+
+#include "engine/Graphics.h"
+#include "engine/UniformInt.h"
+#include "input_audio/Audio.h"
+#include "input_audio/Input.h"
+#include "screens/ShipScreen.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned int kSkyColor = 0x222034FF;
+constexpr unsigned int kVeilColor = 0x00000055;
+constexpr unsigned int kGlowColor = 0xFFCC3300;
+constexpr unsigned int kFadeColor = 0xFFFFFF00;
+constexpr unsigned int kGaugeColor = 0xD8FF00FF;
+
+// The jetpack only fires this high above the ground.
+constexpr double kJetpackHeight = 32;
+// The menu panel slides up to rest with its top here.
+constexpr int kPanelTop = 304;
+// The glow over the player turns opaque at this point of the teleport; the
+// picture then fades to white over the last second.
+constexpr int kGlowTime = 8000;
+// Timers that only matter up to a few seconds stop growing here, far below overflow.
+constexpr int kTimerLimit = 1 << 30;
+
+void advance(int& timer, unsigned int t) {
+    timer = std::min(timer + static_cast<int>(t), kTimerLimit);
+}
+
+}  // namespace
+
+void PlanetScreen::Star::draw(Graphics& graphics, int x_offset, int y_offset) const {
+    graphics.draw_pixel({x - x_offset / 16, y - y_offset / 4}, color);
+}
+
+PlanetScreen::PlanetScreen(GameState initial)
+    : game_state(std::move(initial)),
+      text("text-tiny.png", 8, 8),
+      ui("ui.png", 4, 8, 8),
+      alerts("alerts.png", 1, 240, 112),
+      planet(static_cast<unsigned int>(game_state.rng())) {
+    planet.generate_lore();
+    planet.generate();
+    player.set_position(8192, -100);
+    camera.snap(player, planet);
+
+    // An enemy carries its own engine, so the vector must not grow by copying.
+    enemies.reserve(kEnemyAttempts);
+    for (int i = 0; i < kEnemyAttempts; ++i) spawn_enemy();
+
+    stars.reserve(kStarCount);
+    for (int i = 0; i < kStarCount; ++i) {
+        const int x = UniformInt(0, 4096)(game_state.rng);
+        const int y = UniformInt(0, 1024)(game_state.rng);
+        const unsigned int red = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
+        const unsigned int green = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
+        const unsigned int blue = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
+        stars.push_back({x, y, red << 24 | green << 16 | blue << 8 | 0xFFu});
+    }
+}
+
+PlanetScreen::~PlanetScreen() = default;
+
+void PlanetScreen::spawn_enemy() {
+    Planet::Tile tile = planet.get_random_tile(Planet::Tile::Cave);
+    while (tile.value == Planet::Tile::Cave) {
+        tile = planet.tile(16.0 * tile.x, 16.0 * tile.y - 1);
+    }
+    if (tile.value != Planet::Tile::Rock) return;
+    const unsigned int seed = static_cast<unsigned int>(game_state.rng());
+    // Centred under the rock tile, the 6-pixel body touching its underside.
+    const double x = (16.0 * tile.x + 16.0 * (tile.x + 1)) * 0.5;
+    const double y = 16.0 * (tile.y + 1) + 6;
+    enemies.emplace_back(x, y, seed);
+}
+
+void PlanetScreen::show_hint(std::string const& message) {
+    hint = message;
+    hint_timer = 0;
+}
+
+bool PlanetScreen::update(Input const& input, Audio& audio, unsigned int elapsed) {
+    const unsigned int t = std::min(elapsed, kMaxElapsed);
+    switch (state) {
+    case Exploring:
+        explore(input, audio, t);
+        return true;
+    case MenuOpen:
+        use_menu(input, audio, t);
+        return true;
+    case Teleporting:
+        return teleport(audio, t);
+    default:
+        return true;
+    }
+}
+
+void PlanetScreen::explore(Input const& input, Audio& audio, unsigned int t) {
+    advance(hint_timer, t);
+
+    if (input.held(Input::Button::Down)) {
+        player.duck();
+    } else {
+        player.stand();
+    }
+
+    if (input.held(Input::Button::Left)) {
+        player.move_left();
+    } else if (input.held(Input::Button::Right)) {
+        player.move_right();
+    } else {
+        player.stop();
+    }
+
+    if (input.pressed(Input::Button::A)) {
+        if (player.grounded) {
+            player.jump();
+        } else if (player.ground_height(planet) >= kJetpackHeight) {
+            if (power > 0) {
+                --power;
+                audio.play_random_sample("jetpack.wav", 8);
+                player.jump();
+                if (power == kPower / 2 && game_state.crystals == 0) {
+                    show_hint("My suit is running low on power.  I need to use it carefully.");
+                }
+            } else {
+                audio.play_random_sample("nope.wav", 8);
+            }
+        }
+    }
+    if (input.released(Input::Button::A)) player.cut_jump();
+
+    if (input.pressed(Input::Button::Start)) {
+        audio.play_random_sample("beep.wav", 8);
+        state = MenuOpen;
+        menu_choice = 0;
+        menu_timer = 0;
+    }
+
+    const Item item = planet.take_item(player.x, player.y);
+    if (item.type == Item::Type::Crystal) {
+        audio.play_random_sample("crystal.wav", 2);
+        ++collected;
+    }
+
+    for (Enemy& enemy : enemies) enemy.update(audio, planet, player, t);
+    player.update(planet, audio, t);
+    camera.update(player, planet, t);
+
+    // Crossing the seam moves player and camera together, so the view stays continuous.
+    if (player.x < 0) {
+        player.x += Planet::kWidth;
+        camera.x += Planet::kWidth;
+    } else if (player.x > Planet::kWidth) {
+        player.x -= Planet::kWidth;
+        camera.x -= Planet::kWidth;
+    }
+}
+
+void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
+    advance(menu_timer, t);
+
+    if (input.pressed(Input::Button::Start)) {
+        if (menu_choice == 1) {
+            const int required = game_state.required_crystals();
+            if (collected >= required) {
+                state = Teleporting;
+                teleport_timer = 0;
+                audio.play_random_sample("beep.wav", 8);
+                audio.play_sample("teleport.wav");
+            } else {
+                audio.play_random_sample("nope.wav", 8);
+                state = Exploring;
+                if (required == 1) {
+                    show_hint("The computer said I need to find some crystals.");
+                } else {
+                    show_hint("I need " + std::to_string(required) + " crystals before I can head back.");
+                }
+            }
+        } else if (menu_choice == 0) {
+            audio.play_random_sample("beep.wav", 8);
+            state = Exploring;
+        }
+    }
+
+    if (input.pressed(Input::Button::Up) && menu_choice > 0) {
+        --menu_choice;
+        audio.play_random_sample("beep.wav", 8);
+    }
+    if (input.pressed(Input::Button::Down) && menu_choice <= 0) {
+        ++menu_choice;
+        audio.play_random_sample("beep.wav", 8);
+    }
+}
+
+bool PlanetScreen::teleport(Audio& audio, unsigned int t) {
+    for (Enemy& enemy : enemies) enemy.update(audio, planet, player, t);
+    teleport_timer += static_cast<int>(t);
+    if (teleport_timer > kTeleportTime) {
+        game_state.planets_cleared += 1;
+        game_state.crystals += collected;
+        return false;
+    }
+    return true;
+}
+
+void PlanetScreen::draw(Graphics& graphics) const {
+    const int cx = static_cast<int>(camera.x);
+    const int cy = static_cast<int>(camera.y);
+    const int width = graphics.width();
+    const int height = graphics.height();
+    constexpr int kWrap = static_cast<int>(Planet::kWidth);
+
+    graphics.clear(kSkyColor);
+    for (Star const& star : stars) star.draw(graphics, cx, cy);
+    planet.draw(graphics, cx, cy);
+    player.draw(graphics, cx, cy);
+
+    // Enemies are drawn on both sides of the seam; each skips itself when far off the picture.
+    const int ex = ((cx % kWrap) + kWrap) % kWrap;
+    for (Enemy const& enemy : enemies) {
+        enemy.draw(graphics, ex, cy);
+        enemy.draw(graphics, ex - kWrap, cy);
+    }
+
+    if (state == MenuOpen) {
+        graphics.draw_rect({0, 0}, {width, height}, kVeilColor, true);
+        const int py = std::max(height - menu_timer, kPanelTop);
+        alerts.draw(graphics, 2, 136, py);
+        text.draw(graphics, "Explore", 192, py + 24, Text::Alignment::Left);
+        text.draw(graphics, "Return to ship", 192, py + 32, Text::Alignment::Left);
+        text.draw(graphics, ">", 184, py + 24 + 8 * menu_choice, Text::Alignment::Left);
+    } else if (state == Teleporting) {
+        const int t = teleport_timer;
+        const unsigned int glow = static_cast<unsigned int>(std::min(t * 255 / kGlowTime, 255));
+        const Rect box = player.hitbox();
+        graphics.draw_rect({static_cast<int>(box.left) - cx, static_cast<int>(box.top) - cy},
+                           {static_cast<int>(box.right) - cx, static_cast<int>(box.bottom) - cy},
+                           kGlowColor | glow, true);
+        if (t > kGlowTime) {
+            const unsigned int fade = static_cast<unsigned int>(std::min((t - kGlowTime) * 255 / 1000, 255));
+            graphics.draw_rect({0, 0}, {width, height}, kFadeColor | fade, true);
+        }
+    }
+
+    graphics.draw_rect({6, 6}, {6 + 2 * power, 10}, kGaugeColor, true);
+    ui.draw(graphics, 0, 4, 4);
+    ui.draw(graphics, 1, 12, 4);
+    ui.draw(graphics, 1, 20, 4);
+    ui.draw(graphics, 2, 28, 4);
+    text.draw(graphics, std::to_string(collected), width - 12, 4, Text::Alignment::Right);
+    ui.draw(graphics, 3, width - 12, 4);
+    if (!hint.empty() && hint_timer < kHintTime) {
+        text.draw(graphics, hint, width / 2, 420, Text::Alignment::Center);
+    }
+}
+
+Screen* PlanetScreen::next_screen() const {
+    return new ShipScreen(game_state);
+}
+
+std::string PlanetScreen::get_music_track() const {
+    return "depths.ogg";
+}
+
+Planet& PlanetScreen::get_planet() { return planet; }
+Planet const& PlanetScreen::get_planet() const { return planet; }
+Player& PlanetScreen::get_player() { return player; }
+Camera& PlanetScreen::get_camera() { return camera; }
+GameState const& PlanetScreen::get_game_state() const { return game_state; }
+std::vector<Enemy> const& PlanetScreen::get_enemies() const { return enemies; }
+std::vector<PlanetScreen::Star> const& PlanetScreen::get_stars() const { return stars; }
+int PlanetScreen::get_state() const { return state; }
+std::string const& PlanetScreen::get_hint() const { return hint; }
+int PlanetScreen::get_hint_timer() const { return hint_timer; }
+int PlanetScreen::get_collected() const { return collected; }
+int PlanetScreen::get_power() const { return power; }
+int PlanetScreen::get_menu_choice() const { return menu_choice; }
+int PlanetScreen::get_menu_timer() const { return menu_timer; }
+int PlanetScreen::get_teleport_timer() const { return teleport_timer; }

@@ -1,0 +1,37 @@
+#include "screens/TitleScreen.h"
+
+#include "engine/Graphics.h"
+#include "engine/Util.h"
+#include "input_audio/Input.h"
+#include "screens/GameState.h"
+#include "screens/PlanetScreen.h"
+#include "screens/ShipScreen.h"
+
+TitleScreen::TitleScreen() : backdrop("title.png"), text("text-white.png", 8, 16) {}
+
+bool TitleScreen::update(Input const& input, Audio&, unsigned int elapsed) {
+    blink_timer = (blink_timer + elapsed % kBlinkPeriod) % kBlinkPeriod;
+    if (input.pressed(Input::Button::Start) || input.pressed(Input::Button::A)) {
+        skip_ship = input.held(Input::Button::Select);
+        return false;
+    }
+    return true;
+}
+
+void TitleScreen::draw(Graphics& graphics) const {
+    backdrop.draw(graphics);
+    if (blink_timer < kBlinkOn) text.draw(graphics, "Press Start", 256, 420, Text::Alignment::Center);
+}
+
+Screen* TitleScreen::next_screen() const {
+    const GameState state(Util::random_seed());
+    if (skip_ship) return new PlanetScreen(state);
+    return new ShipScreen(state);
+}
+
+std::string TitleScreen::get_music_track() const {
+    return "captain.ogg";
+}
+
+unsigned int TitleScreen::get_blink_timer() const { return blink_timer; }
+bool TitleScreen::skips_ship() const { return skip_ship; }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/Backdrop.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+
+#include <string>
+
+// The title picture with a blinking prompt; starts a new game.
+class TitleScreen : public Screen {
+public:
+    static constexpr unsigned int kBlinkPeriod = 1000;
+    static constexpr unsigned int kBlinkOn = 500;
+
+    TitleScreen();
+
+    bool update(Input const& input, Audio& audio, unsigned int elapsed) override;
+    void draw(Graphics& graphics) const override;
+    // A fresh game aboard the ship, or straight on a planet when Select was held.
+    Screen* next_screen() const override;
+    std::string get_music_track() const override;
+
+    unsigned int get_blink_timer() const;
+    bool skips_ship() const;
+
+private:
+    Backdrop backdrop;
+    Text text;
+    bool skip_ship = false;
+    unsigned int blink_timer = 0;
+};

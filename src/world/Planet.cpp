@@ -1,0 +1,364 @@
+#include "world/Planet.h"
+
+#include "engine/Graphics.h"
+#include "engine/UniformInt.h"
+#include "world/Name.h"
+
+#include <stb/stb_perlin.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr Planet::Tile kNothing{Planet::Tile::Empty, -1, -1, 0};
+
+// Floor division by the tile size; right-shifting a negative int is arithmetic on
+// every compiler the game is built with, and unlike `/` it rounds toward minus infinity.
+int tile_of_pixel(int pixel) {
+    return pixel >> 4;
+}
+
+// Offset of a tile's frame from its two side neighbours.
+int sides(bool left, bool right) {
+    if (left) {
+        return right ? 4 : 8;
+    }
+    return right ? 0 : 12;
+}
+
+}  // namespace
+
+Planet::Planet(unsigned int seed) : sprites("terrain.png", 16, 16, 16), rng(seed) {}
+
+int Planet::index(int x, int y) const {
+    // Two's complement: the low ten bits reduce any column into 0..1023.
+    return y * kColumns + (x & (kColumns - 1));
+}
+
+Planet::Tile Planet::get_tile(int x, int y) const {
+    if (y < 0) {
+        return Tile{Tile::Empty, x, y, 0};
+    }
+    if (y >= kRows) {
+        return Tile{Tile::Rock, x, y, 0};
+    }
+    Tile stored = tiles[index(x, y)];
+    stored.x = x;
+    return stored;
+}
+
+Planet::Tile Planet::tile(double x, double y) const {
+    return get_tile(static_cast<int>(std::floor(x / kTileSize)),
+                    static_cast<int>(std::floor(y / kTileSize)));
+}
+
+void Planet::set_tile(int x, int y, Tile::Value value) {
+    tiles[index(x, y)] = Tile{value, x, y, 0};
+}
+
+bool Planet::wall(int x, int y) const {
+    if (y < 0) {
+        return false;
+    }
+    if (y >= kRows) {
+        return true;
+    }
+    const Tile::Value value = tiles[index(x, y)].value;
+    return value != Tile::Empty && value != Tile::Cave;
+}
+
+int Planet::nearby(int x, int y, Tile::Value value, int r) const {
+    int count = 0;
+    for (int row = y - r; row <= y + r; ++row) {
+        for (int column = x - r; column <= x + r; ++column) {
+            if (get_tile(column, row).value == value) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+Planet::Tile Planet::check_tiles(int x1, int x2, int y1, int y2) const {
+    if (y2 < y1 || x2 < x1) {
+        return kNothing;
+    }
+    // Every pixel of a tile answers alike, so scanning whole tiles in the same
+    // row-major order finds the same first hit as a pixel-by-pixel scan.
+    const int first_column = tile_of_pixel(x1);
+    const int last_column = tile_of_pixel(x2);
+    const int last_row = tile_of_pixel(y2);
+    for (int row = tile_of_pixel(y1); row <= last_row; ++row) {
+        if (row < 0) {
+            continue;
+        }
+        if (row >= kRows) {
+            return Tile{Tile::Rock, first_column, row, 0};
+        }
+        for (int column = first_column; column <= last_column; ++column) {
+            const Tile& stored = tiles[index(column, row)];
+            if (solid(stored.value)) {
+                return Tile{stored.value, column, stored.y, stored.sprite};
+            }
+        }
+    }
+    return kNothing;
+}
+
+Planet::Tile Planet::collision(Rect box, double dx, double dy) const {
+    if (dx != 0) {
+        const int p = static_cast<int>((dx < 0 ? box.left : box.right) + dx);
+        return check_tiles(p, p, static_cast<int>(box.top), static_cast<int>(box.bottom));
+    }
+    if (dy != 0) {
+        const int p = static_cast<int>((dy < 0 ? box.top : box.bottom) + dy);
+        return check_tiles(static_cast<int>(box.left), static_cast<int>(box.right), p, p);
+    }
+    return kNothing;
+}
+
+bool Planet::solid(Tile::Value value) {
+    return value == Tile::Rock || value == Tile::Block || value == Tile::Surface;
+}
+
+void Planet::generate_lore() {
+    // Gravity in pixels per millisecond squared is kGravitation * mass / radius^2.
+    constexpr double kGravitation = 2.4615e-20;
+    radius = std::uniform_real_distribution<double>(1737.4, 6371.0)(rng);
+    const double gravity = std::uniform_real_distribution<double>(0.0002, 0.0012)(rng);
+    mass = (gravity * (radius * radius)) / kGravitation;
+    name = Name(static_cast<unsigned int>(rng())).generate();
+}
+
+void Planet::generate() {
+    const float z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
+
+    for (int c = 0; c < kColumns; ++c) {
+        const float h = stb_perlin_turbulence_noise3(static_cast<float>(c) / 128.0f, 0.0f, z, 2.0f,
+                                                     0.5f, 6);
+        const int surface = static_cast<int>(h * 64) + 64;
+        for (int r = 0; r < kRows - 1; ++r) {
+            Tile::Value value = Tile::Empty;
+            if (r > surface) {
+                const float n = stb_perlin_ridge_noise3(static_cast<float>(c) / 64.0f,
+                                                        static_cast<float>(r) / 16.0f, z, 4.0f,
+                                                        0.5f, 1.0f, 4);
+                // Falls from 0.65 under the ground line towards 0.55 at the bottom,
+                // so caves open up with depth.
+                const float threshold =
+                    static_cast<float>(0.65 - ((r - surface) * 0.1) / (256 - surface));
+                value = n > threshold ? Tile::Cave : Tile::Rock;
+            }
+            tiles[r * kColumns + c] = Tile{value, c, r, 0};
+        }
+        tiles[(kRows - 1) * kColumns + c] = Tile{Tile::Rock, c, kRows - 1, 0};
+    }
+
+    smooth_caves();
+    smooth_caves();
+    smooth_peaks();
+
+    for (int c = 0; c < kColumns; ++c) {
+        int caves = 0;
+        for (int r = 0; r < kRows; ++r) {
+            Tile& here = tiles[r * kColumns + c];
+            if (here.value == Tile::Cave) {
+                if (++caves <= 4) {
+                    here = Tile{Tile::Empty, c, r, 0};
+                }
+            } else if (here.value == Tile::Rock) {
+                if (r == 0 || tiles[(r - 1) * kColumns + c].value == Tile::Empty) {
+                    here = Tile{Tile::Surface, c, r, 0};
+                }
+                break;
+            }
+        }
+    }
+
+    const UniformInt roll(0, 99);
+    for (int r = 0; r < kRows; ++r) {
+        const double y = (r + 1) * 16.0;
+        for (int c = 0; c < kColumns; ++c) {
+            if (tiles[r * kColumns + c].value == Tile::Cave) {
+                const double x = (c + 0.5) * 16.0;
+                if (r >= 1 && tiles[(r - 1) * kColumns + c].value == Tile::Rock) {
+                    if (roll(rng) < 10) {
+                        items.emplace_back(Item::Type::Ceiling, x, y, roll(rng) % 2);
+                    }
+                } else if (r == kRows - 1 || tiles[(r + 1) * kColumns + c].value == Tile::Rock) {
+                    if (roll(rng) < 2) {
+                        items.emplace_back(Item::Type::Crystal, x, y, roll(rng) % 2);
+                    }
+                }
+            }
+            pick_sprite(c, r, roll(rng) % 4);
+        }
+    }
+}
+
+void Planet::smooth_caves() {
+    // Only the tiles that actually change are listed; the rest would be marked
+    // with the kind they already have.
+    std::vector<int> to_rock;
+    std::vector<int> to_cave;
+    to_rock.reserve(4096);
+    to_cave.reserve(4096);
+
+    // Rock count of each column over rows r - 1 .. r + 1, so that a 3 x 3 count
+    // is three additions.
+    std::array<int, kColumns> column_rock{};
+    for (int r = 0; r < kRows - 1; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            int count = 0;
+            for (int row = std::max(r - 1, 0); row <= r + 1; ++row) {
+                count += tiles[row * kColumns + c].value == Tile::Rock;
+            }
+            column_rock[c] = count;
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            const int i = r * kColumns + c;
+            const Tile::Value value = tiles[i].value;
+            if (value != Tile::Rock && value != Tile::Cave) {
+                continue;
+            }
+            const int count = column_rock[(c + kColumns - 1) & (kColumns - 1)] + column_rock[c] +
+                              column_rock[(c + 1) & (kColumns - 1)];
+            const Tile::Value becomes = count >= 6 ? Tile::Rock : Tile::Cave;
+            if (becomes != value) {
+                (becomes == Tile::Rock ? to_rock : to_cave).push_back(i);
+            }
+        }
+    }
+    for (int i : to_rock) {
+        tiles[i].value = Tile::Rock;
+    }
+    for (int i : to_cave) {
+        tiles[i].value = Tile::Cave;
+    }
+}
+
+void Planet::smooth_peaks() {
+    for (int r = 0; r < kRows - 1; ++r) {
+        Tile* row = &tiles[r * kColumns];
+        for (int c = 0; c < kColumns; ++c) {
+            if (row[c].value == Tile::Cave &&
+                row[(c + kColumns - 1) & (kColumns - 1)].value == Tile::Empty &&
+                row[(c + 1) & (kColumns - 1)].value == Tile::Empty) {
+                row[c].value = Tile::Empty;
+            }
+        }
+    }
+}
+
+Planet::Tile Planet::get_random_tile(Tile::Value kind) {
+    const UniformInt rows(0, kRows - 1);
+    const UniformInt columns(0, kColumns - 1);
+    for (;;) {
+        const int row = rows(rng);
+        const int column = columns(rng);
+        const Tile& stored = tiles[row * kColumns + column];
+        if (stored.value == kind) {
+            return Tile{kind, column, stored.y, stored.sprite};
+        }
+    }
+}
+
+void Planet::pick_sprite(int x, int y, int variant) {
+    Tile& here = tiles[index(x, y)];
+    const auto kind = [this](int column, int row) { return get_tile(column, row).value; };
+    switch (here.value) {
+    case Tile::Surface:
+        here.sprite = variant + sides(solid(kind(x - 1, y)), solid(kind(x + 1, y)));
+        break;
+    case Tile::Rock: {
+        const bool above = solid(kind(x, y - 1));
+        const bool below = solid(kind(x, y + 1));
+        int vertical = 64;
+        if (below) {
+            vertical = above ? 32 : 16;
+        } else if (above) {
+            vertical = 48;
+        }
+        here.sprite = variant + sides(solid(kind(x - 1, y)), solid(kind(x + 1, y))) + vertical;
+        break;
+    }
+    case Tile::Cave: {
+        const bool left = kind(x - 1, y) != Tile::Empty;
+        const bool right = kind(x + 1, y) != Tile::Empty;
+        const bool up = kind(x, y - 1) != Tile::Empty;
+        if (left && right && up) {
+            const bool up_left = kind(x - 1, y - 1) != Tile::Empty;
+            const bool up_right = kind(x + 1, y - 1) != Tile::Empty;
+            if (up_left) {
+                here.sprite = variant + (up_right ? 100 : 120);
+            } else {
+                here.sprite = variant + (up_right ? 112 : 116);
+            }
+        } else {
+            here.sprite = variant + 80 + sides(left, right) + (up ? 16 : 0);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Planet::draw(Graphics& graphics, int x, int y) const {
+    constexpr int kWallFrame = 100;
+    const int width = static_cast<int>(kWidth);
+    x %= width;
+    if (x < 0) {
+        x += width;
+    }
+    const int screen_width = graphics.width();
+    const int screen_height = graphics.height();
+    for (int r = y / kTileSize, screen_y = kTileSize * r - y; screen_y < screen_height;
+         ++r, screen_y += kTileSize) {
+        if (r < 0) {
+            continue;
+        }
+        for (int c = x / kTileSize, screen_x = -(x % kTileSize); screen_x < screen_width;
+             ++c, screen_x += kTileSize) {
+            if (r >= kRows) {
+                sprites.draw(graphics, kWallFrame, screen_x, screen_y);
+                sprites.draw(graphics, 0, screen_x, screen_y);
+                continue;
+            }
+            const Tile& stored = tiles[r * kColumns + (c & (kColumns - 1))];
+            switch (stored.value) {
+            case Tile::Empty:
+                break;
+            case Tile::Rock:
+                sprites.draw(graphics, kWallFrame + stored.sprite % 4, screen_x, screen_y);
+                sprites.draw(graphics, stored.sprite, screen_x, screen_y);
+                break;
+            default:
+                sprites.draw(graphics, stored.sprite, screen_x, screen_y);
+                break;
+            }
+        }
+    }
+    for (Item const& item : items) {
+        item.draw(graphics, x, y);
+        item.draw(graphics, x - width, y);
+    }
+}
+
+Item Planet::take_item(double x, double y) {
+    while (x < 0) {
+        x += kWidth;
+    }
+    while (x >= kWidth) {
+        x -= kWidth;
+    }
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->type == Item::Type::Crystal && it->rect().contains(x, y)) {
+            Item taken = *it;
+            items.erase(it);
+            return taken;
+        }
+    }
+    return Item(Item::Type::None, 0, 0, 0);
+}

@@ -1,0 +1,69 @@
+#include "actors/Enemy.h"
+#include "actors/Player.h"
+#include "engine/Canvas.h"
+#include "support/TempContent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+// A stand-in "sprites.png" (5 frames of 16 x 32 per row) whose every pixel
+// says which frame and which column of that frame it belongs to.
+std::uint32_t marker(int frame, int column) {
+    return (static_cast<std::uint32_t>(frame * 20 + 10) << 24) |
+           (static_cast<std::uint32_t>(column * 10 + 5) << 16) | 0x8000FFu;
+}
+
+class DrawTest : public ::testing::Test {
+protected:
+    DrawTest() {
+        content.write_png("sprites.png", 80, 64,
+                          [](int x, int y) { return marker((y / 32) * 5 + x / 16, x % 16); });
+    }
+
+    TempContent content;
+    Canvas canvas{64, 64};
+};
+
+TEST_F(DrawTest, PlayerFrameStandsOnTheFeetAndMirrorsWhenFacingLeft) {
+    Player player;
+    player.set_position(100.5, 140);
+    player.draw(*canvas.graphics, 80, 100);
+    // (100.5 - 8) - 80 = 12.5 and (140 - 32) - 100 = 8.
+    EXPECT_EQ(canvas.at(12, 8), marker(0, 0));
+    EXPECT_EQ(canvas.at(27, 39), marker(0, 15));
+    EXPECT_EQ(canvas.at(11, 8), 0x000000FFu);
+    EXPECT_EQ(canvas.at(28, 8), 0x000000FFu);
+
+    canvas.graphics->clear();
+    player.facing = 0;
+    player.ducking = true;
+    player.draw(*canvas.graphics, 80, 100);
+    EXPECT_EQ(canvas.at(12, 8), marker(4, 15)) << "crouching, mirrored, still 32 tall";
+    EXPECT_EQ(canvas.at(27, 39), marker(4, 0));
+}
+
+TEST_F(DrawTest, PlayerPositionTruncatesTowardsZero) {
+    Player player;
+    player.set_position(7.5, 32);
+    player.draw(*canvas.graphics, 0, 0);
+    EXPECT_EQ(canvas.at(0, 0), marker(0, 0)) << "-0.5 draws at 0, not -1";
+    EXPECT_EQ(canvas.at(15, 0), marker(0, 15));
+}
+
+TEST_F(DrawTest, EnemyFrameSitsOnItsBodyBox) {
+    Enemy enemy(40.7, 50, 1);
+    enemy.draw(*canvas.graphics, 0, 0);
+    EXPECT_EQ(canvas.at(36, 44), marker(7, 0));
+    EXPECT_EQ(canvas.at(35, 44), 0x000000FFu);
+
+    canvas.graphics->clear();
+    enemy.state = Enemy::Swooping;
+    enemy.timer = 130;
+    enemy.draw(*canvas.graphics, 10, 20);
+    EXPECT_EQ(canvas.at(26, 24), marker(6, 0)) << "never mirrored";
+}
+
+}  // namespace

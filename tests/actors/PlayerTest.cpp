@@ -1,0 +1,332 @@
+#include "actors/Player.h"
+#include "SdlAudio.h"
+#include "TilePicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class PlayerTest : public ::testing::Test {
+protected:
+    void run(Player& player, Planet const& planet, int frames, unsigned int elapsed = 16) {
+        for (int i = 0; i < frames; ++i) {
+            player.update(planet, sound.audio, elapsed);
+        }
+    }
+    unsigned int bonks() const { return sound.audio.times_played("bonk.wav"); }
+
+    SdlAudio sound;
+};
+
+TEST_F(PlayerTest, LandsOnTheCellTopAndBonksOnlyWhenFallingFast) {
+    TilePicture const world({
+        "..P..",
+        ".....",
+        ".....",
+        ".....",
+        "#####",
+    });
+    double const floor_top = 16 * 104;
+
+    Player faller;
+    faller.set_position(world.feet_x('P'), world.feet_y('P'));
+    for (int i = 0; i < 100 && !(faller.grounded && faller.y == floor_top); ++i) {
+        run(faller, *world, 1);
+    }
+    EXPECT_TRUE(faller.grounded);
+    EXPECT_EQ(faller.y, floor_top);
+    EXPECT_EQ(faller.vy, 0);
+    EXPECT_EQ(bonks(), 1u);
+
+    run(faller, *world, 20);
+    EXPECT_EQ(faller.y, floor_top) << "standing still stays put";
+    EXPECT_EQ(bonks(), 1u) << "standing is silent";
+
+    Player hopper;
+    hopper.set_position(world.feet_x('P'), floor_top - 4);
+    run(hopper, *world, 20);
+    EXPECT_TRUE(hopper.grounded);
+    EXPECT_EQ(hopper.y, floor_top);
+    EXPECT_EQ(bonks(), 1u) << "a small hop lands silently";
+}
+
+TEST_F(PlayerTest, BonksAboveTwoTenthsPerMillisecondEitherWay) {
+    TilePicture const world(
+        {
+            "#",
+            ".",
+            ".",
+            "#",
+        },
+        100, 100, 0.0);
+    double const ceiling_bottom = 16 * 101;
+    double const floor_top = 16 * 103;
+    struct Case {
+        double vy;
+        bool bonk;
+    } const cases[] = {{0.2, false}, {0.2001, true}, {0.5, true}, {-0.2, false}, {-0.2001, true}};
+    for (auto const& c : cases) {
+        Player player;
+        player.vy = c.vy;
+        player.set_position(1608, c.vy > 0 ? floor_top - 1 : ceiling_bottom + 28 + 1);
+        unsigned int const before = bonks();
+        run(player, *world, 1);
+        EXPECT_EQ(player.vy, 0) << c.vy;
+        EXPECT_EQ(player.y, c.vy > 0 ? floor_top : ceiling_bottom + 28) << c.vy;
+        EXPECT_EQ(bonks() - before, c.bonk ? 1u : 0u) << c.vy;
+    }
+}
+
+TEST_F(PlayerTest, AOneTileStepStopsTheWalkFlushAgainstIt) {
+    TilePicture const world({
+        "P....#",
+        "######",
+    });
+    double const step_left = 16 * 105;
+    Player player;
+    player.set_position(world.feet_x('P'), world.feet_y('P'));
+    for (int i = 0; i < 60; ++i) {
+        player.move_right();
+        run(player, *world, 1);
+    }
+    EXPECT_EQ(player.x, step_left - 8);
+    EXPECT_EQ(player.vx, 0);
+    EXPECT_TRUE(player.grounded);
+
+    int const timer = player.walk_timer;
+    int const frame = player.sprite();
+    for (int i = 0; i < 40; ++i) {
+        player.move_right();
+        run(player, *world, 1);
+    }
+    EXPECT_EQ(player.x, step_left - 8);
+    EXPECT_EQ(player.walk_timer, timer) << "the walk stops counting against a wall";
+    EXPECT_EQ(player.sprite(), frame);
+}
+
+TEST_F(PlayerTest, HorizontalBoxSparesTheFeetAndTheHead) {
+    // A single block at column 103, spanning y 1616 to 1632; no gravity, so
+    // the player glides at the height given.
+    TilePicture const world({"P..B"}, 100, 101, 0.0);
+    double const block_left = 16 * 103;
+    struct Case {
+        double feet;
+        bool blocked;
+        char const* what;
+    } const cases[] = {
+        {1616 + 4, true, "the block's top 4 pixels above the feet"},
+        {1616 + 3, false, "the block's top 3 pixels above the feet"},
+        {1632 + 24, false, "the block's underside 24 pixels above the feet"},
+        {1632 + 23, true, "the block's underside 23 pixels above the feet"},
+    };
+    for (auto const& c : cases) {
+        Player player;
+        player.set_position(world.feet_x('P'), c.feet);
+        player.grounded = false;
+        player.vx = 0.14;
+        player.move_right();
+        run(player, *world, 40);
+        if (c.blocked) {
+            EXPECT_EQ(player.x, block_left - 8) << c.what;
+        } else {
+            EXPECT_GT(player.x, block_left + 16 + 8) << c.what;
+        }
+        EXPECT_EQ(player.y, c.feet) << c.what;
+    }
+}
+
+TEST_F(PlayerTest, HittingACeilingWhileRisingStopsWithTheFeet28Below) {
+    TilePicture const world({
+        "#####",
+        ".....",
+        ".....",
+        "..P..",
+        "#####",
+    });
+    double const ceiling_bottom = 16 * 101;
+    Player player;
+    player.set_position(world.feet_x('P'), world.feet_y('P'));
+    run(player, *world, 1);
+    ASSERT_TRUE(player.grounded);
+    player.jump();
+    for (int i = 0; i < 30 && player.vy < 0; ++i) {
+        run(player, *world, 1);
+    }
+    EXPECT_EQ(player.y, ceiling_bottom + 28);
+    EXPECT_EQ(player.vy, 0);
+    EXPECT_FALSE(player.grounded);
+}
+
+TEST_F(PlayerTest, WalksAcrossTheWrapSeamAsOnAnyFloor) {
+    std::vector<std::string> const floor = {
+        "..P.....Q...",
+        "############",
+    };
+    TilePicture const seam(floor, 1018);
+    TilePicture const plain(floor, 500);
+
+    for (int direction : {1, -1}) {
+        char const start = direction > 0 ? 'P' : 'Q';
+        Player across;
+        across.set_position(seam.feet_x(start), seam.feet_y(start));
+        across.normalize_position(*seam);
+        Player reference;
+        reference.set_position(plain.feet_x(start), plain.feet_y(start));
+        double const from = reference.x;
+        for (int i = 0; i < 35; ++i) {
+            for (Player* p : {&across, &reference}) {
+                direction > 0 ? p->move_right() : p->move_left();
+            }
+            run(across, *seam, 1);
+            across.normalize_position(*seam);
+            run(reference, *plain, 1);
+        }
+        double const travelled = reference.x - from;
+        ASSERT_GT(std::fabs(travelled), 48) << "the walk must reach the seam";
+        double const expected = std::fmod(seam.feet_x(start) + travelled + 16384, 16384);
+        EXPECT_NEAR(across.x, expected, 1e-9) << direction;
+        EXPECT_GE(across.x, 0);
+        EXPECT_LT(across.x, 16384);
+        EXPECT_EQ(across.y, reference.y);
+        EXPECT_TRUE(across.grounded);
+    }
+}
+
+struct SpeedCase {
+    double vx;
+    int direction;
+    bool ducking;
+    bool grounded;
+    unsigned int elapsed;
+    double expected;
+    char const* what;
+};
+
+TEST_F(PlayerTest, FrictionAndAccelerationWorkedExamples) {
+    TilePicture const world({"."});
+    SpeedCase const cases[] = {
+        {0.0, 1, false, true, 16, 0.016, "starting from rest"},
+        {0.1, 1, false, true, 16, 0.108, "pushing on: 0.0005 per ms2 net"},
+        {0.14, 1, false, true, 16, 0.14, "at top speed"},
+        {0.1, -1, false, true, 16, 0.076, "pushing against the motion brakes at 0.0015"},
+        {-0.1, 1, false, true, 16, -0.076, "the same, leftwards"},
+        {0.1, 0, false, true, 16, 0.092, "letting go"},
+        {0.1, 1, true, true, 16, 0.092, "crouching only slides"},
+        {0.1, 1, true, true, 250, 0.0, "crouching slides to a stop"},
+        {0.1, 0, false, false, 16, 0.1, "no friction in the air"},
+        {0.1, -1, false, false, 16, 0.0968, "steering in the air"},
+        {0.13, 1, false, false, 16, 0.1332, "air push"},
+        {0.14, 1, false, false, 16, 0.14, "air push at top speed"},
+    };
+    for (auto const& c : cases) {
+        Player player;
+        player.set_position(8000, 2000);
+        player.vx = c.vx;
+        player.direction = c.direction;
+        player.ducking = c.ducking;
+        player.grounded = c.grounded;
+        player.updatex(*world, c.elapsed);
+        EXPECT_NEAR(player.vx, c.expected, 1e-12) << c.what;
+        EXPECT_NEAR(player.x, 8000 + c.expected * c.elapsed, 1e-9) << c.what;
+    }
+}
+
+TEST_F(PlayerTest, TheLandingFrameStillMovesSidewaysAsInTheAir) {
+    TilePicture const world({
+        "P",
+        "#",
+    });
+    Player player;
+    player.set_position(world.feet_x('P'), world.feet_y('P') - 1);
+    player.grounded = false;
+    player.vx = 0.1;
+    player.vy = 0.3;
+    run(player, *world, 1);
+    EXPECT_TRUE(player.grounded);
+    EXPECT_EQ(player.vx, 0.1) << "no ground friction before the feet touch";
+    run(player, *world, 1);
+    EXPECT_NEAR(player.vx, 0.092, 1e-12);
+}
+
+TEST_F(PlayerTest, FacingTurnsOnlyOnTheGround) {
+    TilePicture const world({
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "....P.....",
+        "##########",
+    });
+    Player player;
+    player.set_position(world.feet_x('P'), world.feet_y('P'));
+    run(player, *world, 1);
+    ASSERT_TRUE(player.grounded);
+    ASSERT_EQ(player.facing, 1);
+
+    player.jump();
+    run(player, *world, 1);
+    ASSERT_FALSE(player.grounded);
+    bool landed = false;
+    for (int i = 0; i < 100 && !landed; ++i) {
+        player.move_left();
+        EXPECT_EQ(player.direction, -1);
+        EXPECT_EQ(player.facing, 1) << "in the air the body keeps its take-off facing";
+        run(player, *world, 1);
+        landed = player.grounded;
+    }
+    ASSERT_TRUE(landed);
+    player.move_left();
+    EXPECT_EQ(player.facing, 0);
+}
+
+TEST_F(PlayerTest, CutJumpCapsOnlyAFastRise) {
+    struct Case {
+        double vy, expected;
+    } const cases[] = {{-0.35, -0.15}, {-0.15, -0.15}, {-0.1, -0.1}, {0.2, 0.2}};
+    for (auto const& c : cases) {
+        Player player;
+        player.vy = c.vy;
+        player.cut_jump();
+        EXPECT_EQ(player.vy, c.expected) << c.vy;
+    }
+}
+
+TEST(PlayerPose, FramesAndBoxesFollowTheMotion) {
+    struct Case {
+        bool ducking;
+        double vy;
+        bool grounded;
+        int direction;
+        int walk_timer;
+        int frame;
+        int height;
+    } const cases[] = {
+        {true, 0.0, true, 0, 0, 4, 28},      {false, -0.06, false, 0, 0, 4, 28},
+        {false, -0.05, false, 0, 0, 3, 32},  {false, 0.3, false, 1, 0, 3, 32},
+        {false, 0.0, true, 0, 300, 0, 32},   {false, 0.0, true, 1, 127, 0, 32},
+        {false, 0.0, true, -1, 128, 1, 32},  {false, 0.0, true, 1, 383, 2, 32},
+        {false, 0.0, true, 1, 384, 3, 32},   {false, 0.0, true, 1, 512, 0, 32},
+    };
+    for (auto const& c : cases) {
+        Player player;
+        player.set_position(100, 200);
+        player.ducking = c.ducking;
+        player.vy = c.vy;
+        player.grounded = c.grounded;
+        player.direction = c.direction;
+        player.walk_timer = c.walk_timer;
+        EXPECT_EQ(player.sprite(), c.frame) << c.walk_timer << " " << c.vy;
+        EXPECT_EQ(player.height(), c.height);
+        Rect const v = player.boxv();
+        Rect const h = player.boxh();
+        EXPECT_EQ(v.top, 200 - c.height);
+        EXPECT_EQ(h.top, 200 - c.height + 8);
+        EXPECT_EQ(h.bottom, 196);
+        EXPECT_EQ(v.left, 96);
+        EXPECT_EQ(h.left, 92);
+    }
+}
+
+}  // namespace

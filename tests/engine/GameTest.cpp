@@ -1,0 +1,299 @@
+#include "engine/Game.h"
+#include "engine/Screen.h"
+#include "support/Headless.h"
+#include "support/TempContent.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the scripted screens saw and did, in order.
+struct Script {
+    std::vector<std::string> log;
+    std::vector<unsigned int> elapsed;
+    std::vector<float> fps;
+    std::vector<bool> fullscreen;
+    Game* game = nullptr;
+};
+
+// A screen that stays for `stays` updates, leaves on the next one and logs everything.
+class ScriptedScreen : public Screen {
+public:
+    ScriptedScreen(Script& script, std::string name, std::string track, int stays,
+                   std::function<Screen*()> successor = {})
+        : script(script), name(std::move(name)), track(std::move(track)), stays(stays),
+          successor(std::move(successor)) {}
+    ~ScriptedScreen() override { script.log.push_back("destroy " + name); }
+
+    bool update(Input const&, Audio&, unsigned int elapsed) override {
+        script.log.push_back("update " + name);
+        script.elapsed.push_back(elapsed);
+        script.fps.push_back(fps());
+        script.fullscreen.push_back(script.game->get_graphics()->fullscreen());
+        return updates++ < stays;
+    }
+    void draw(Graphics& graphics) const override {
+        script.log.push_back("draw " + name);
+        graphics.clear(0xFF0000FFu);
+    }
+    Screen* next_screen() const override {
+        script.log.push_back("next " + name);
+        return successor ? successor() : nullptr;
+    }
+    std::string get_music_track() const override {
+        script.log.push_back("track " + name);
+        return track;
+    }
+
+private:
+    Script& script;
+    std::string name;
+    std::string track;
+    int stays;
+    int updates = 0;
+    std::function<Screen*()> successor;
+};
+
+Game::Config small_config() {
+    Game::Config config;
+    config.graphics.title = "scripted";
+    config.graphics.fullscreen = false;
+    config.graphics.accelerated = false;
+    config.graphics.vsync = false;
+    config.graphics.width = 64;
+    config.graphics.height = 64;
+    return config;
+}
+
+// One second of silence as a WAV file, which the mixer also plays as music.
+std::string silent_wav() {
+    auto le = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::uint32_t const data_size = 22050 * 4;
+    return "RIFF" + le(36 + data_size, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
+           le(22050, 4) + le(22050 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(data_size, 4) +
+           std::string(data_size, '\0');
+}
+
+class GameShell : public ::testing::Test {
+protected:
+    GameShell() {
+        use_headless_sdl();
+        content.write_file("t.wav", silent_wav());
+        content.write_file("u.wav", silent_wav());
+        script.game = &game;
+    }
+
+    ScriptedScreen* screen(std::string name, std::string track, int stays,
+                           std::function<Screen*()> successor = {}) {
+        return new ScriptedScreen(script, std::move(name), std::move(track), stays,
+                                  std::move(successor));
+    }
+
+    std::uint32_t pixel() {
+        std::uint32_t value = 0;
+        SDL_Rect const one{10, 10, 1, 1};
+        SDL_RenderReadPixels(game.get_graphics()->renderer(), &one, SDL_PIXELFORMAT_RGBA8888,
+                             &value, 4);
+        return value;
+    }
+
+    static void push_key(SDL_Scancode scancode) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
+
+    TempContent content;
+    Script script;
+    Game game{small_config()};
+};
+
+TEST_F(GameShell, ConstructionPreparesSdlWithoutAWindow) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS),
+              static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER |
+                                  SDL_INIT_EVENTS));
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS), "1");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS), "0");
+    EXPECT_EQ(game.get_graphics(), nullptr);
+    EXPECT_EQ(game.get_audio(), nullptr);
+    EXPECT_EQ(game.current_screen(), nullptr);
+    EXPECT_FALSE(game.step());
+}
+
+TEST_F(GameShell, CountsTheFrameBeforeUpdatingThenDrawsAndPresents) {
+    ASSERT_TRUE(game.start(screen("A", "t.wav", 1)));
+    EXPECT_EQ(script.log, (std::vector<std::string>{"track A"}));
+    SDL_Delay(5);
+    EXPECT_TRUE(game.step());
+    EXPECT_EQ(script.log, (std::vector<std::string>{"track A", "update A", "draw A"}));
+    ASSERT_EQ(script.elapsed.size(), 1u);
+    EXPECT_GE(script.elapsed[0], 5u);
+    // The frame was already in the ring when update ran.
+    EXPECT_FLOAT_EQ(script.fps[0], 30000.0f / static_cast<float>(script.elapsed[0]));
+    EXPECT_EQ(pixel(), 0xFF0000FFu);
+}
+
+TEST_F(GameShell, ALeavingScreenDrawsNothingAndGoesBeforeItsSuccessorIsAsked) {
+    ASSERT_TRUE(game.start(screen("A", "t.wav", 1, [this] { return screen("B", "t.wav", 5); })));
+    EXPECT_TRUE(game.step());
+    script.log.clear();
+
+    game.get_graphics()->clear(0x00FF00FFu);
+    EXPECT_TRUE(game.step());
+    EXPECT_EQ(script.log,
+              (std::vector<std::string>{"update A", "next A", "destroy A", "track B"}));
+    EXPECT_EQ(pixel(), 0x00FF00FFu);
+
+    EXPECT_TRUE(game.step());
+    EXPECT_EQ(script.log.back(), "draw B");
+    EXPECT_EQ(script.log[script.log.size() - 2], "update B");
+}
+
+TEST_F(GameShell, ElapsedTimeRunsFromStepToStep) {
+    ASSERT_TRUE(game.start(screen("A", "", 10)));
+    for (int i = 0; i < 3; ++i) {
+        SDL_Delay(4);
+        ASSERT_TRUE(game.step());
+    }
+    for (unsigned int elapsed : script.elapsed) {
+        EXPECT_GE(elapsed, 4u);
+        EXPECT_LT(elapsed, 1000u);
+    }
+}
+
+TEST_F(GameShell, TheSameTrackKeepsPlaying) {
+    ASSERT_TRUE(game.start(screen("A", "t.wav", 0, [this] { return screen("B", "t.wav", 5); })));
+    EXPECT_EQ(game.current_music(), "t.wav");
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(game.step());
+    EXPECT_EQ(game.current_music(), "t.wav");
+    EXPECT_EQ(game.get_audio()->current_track(), "t.wav");
+    EXPECT_NE(Mix_FadingMusic(), MIX_FADING_OUT);
+}
+
+TEST_F(GameShell, AScreenWithoutATrackStopsTheMusicAndTheNextTrackStartsAgain) {
+    ASSERT_TRUE(game.start(screen("A", "t.wav", 5)));
+    game.set_screen(screen("B", "", 5));
+    EXPECT_EQ(game.current_music(), "");
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    Mix_HaltMusic();
+    game.set_screen(screen("C", "t.wav", 5));
+    EXPECT_EQ(game.current_music(), "t.wav");
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);
+}
+
+TEST_F(GameShell, ADifferentTrackReplacesTheMusic) {
+    ASSERT_TRUE(game.start(screen("A", "t.wav", 5)));
+    game.set_screen(screen("B", "u.wav", 5));
+    EXPECT_EQ(game.current_music(), "u.wav");
+    EXPECT_EQ(game.get_audio()->current_track(), "u.wav");
+}
+
+TEST_F(GameShell, NoSuccessorEndsTheGameWithoutTouchingTheMusic) {
+    ASSERT_TRUE(game.start(screen("A", "t.wav", 0)));
+    script.log.clear();
+    EXPECT_FALSE(game.step());
+    EXPECT_EQ(script.log, (std::vector<std::string>{"update A", "next A", "destroy A"}));
+    EXPECT_EQ(game.current_screen(), nullptr);
+    EXPECT_EQ(game.current_music(), "t.wav");
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_NE(Mix_FadingMusic(), MIX_FADING_OUT);
+}
+
+TEST_F(GameShell, AQuitRequestEndsTheGameWithoutAnUpdate) {
+    ASSERT_TRUE(game.start(screen("A", "", 5)));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    script.log.clear();
+    EXPECT_FALSE(game.step());
+    EXPECT_TRUE(script.log.empty());
+    EXPECT_NE(game.current_screen(), nullptr);
+}
+
+TEST_F(GameShell, FTogglesFullscreenBeforeTheScreenSeesTheFrame) {
+    ASSERT_TRUE(game.start(screen("A", "", 0, [this] { return screen("B", "", 5); })));
+    push_key(SDL_SCANCODE_F);
+    EXPECT_TRUE(game.step());
+    EXPECT_TRUE(game.get_graphics()->fullscreen());
+    EXPECT_EQ(script.fullscreen, (std::vector<bool>{true}));
+    // Held, not pressed again: no second toggle.
+    EXPECT_TRUE(game.step());
+    EXPECT_TRUE(game.get_graphics()->fullscreen());
+}
+
+TEST_F(GameShell, LoopRunsUntilTheLastScreenLeavesAndReturnsZero) {
+    EXPECT_EQ(game.loop(screen("A", "", 2, [this] { return screen("B", "", 1); })), 0);
+    EXPECT_EQ(script.log,
+              (std::vector<std::string>{"track A", "update A", "draw A", "update A", "draw A",
+                                        "update A", "next A", "destroy A", "track B", "update B",
+                                        "draw B", "update B", "next B", "destroy B"}));
+}
+
+TEST(GameOwnership, TheCurrentScreenGoesWithTheGame) {
+    use_headless_sdl();
+    TempContent content;
+    Script script;
+    {
+        Game game(small_config());
+        script.game = &game;
+        ASSERT_TRUE(game.start(new ScriptedScreen(script, "A", "", 5)));
+        game.set_screen(new ScriptedScreen(script, "B", "", 5));
+        EXPECT_EQ(script.log, (std::vector<std::string>{"track A", "destroy A", "track B"}));
+        script.log.clear();
+    }
+    EXPECT_EQ(script.log, (std::vector<std::string>{"destroy B"}));
+}
+
+TEST(GameDefaults, TitleAndSizeConstructorOpensFullscreen) {
+    use_headless_sdl();
+    TempContent content;
+    Script script;
+    Game game("titled", 64, 48);
+    script.game = &game;
+    ASSERT_TRUE(game.start(new ScriptedScreen(script, "A", "", 1)));
+    EXPECT_TRUE(game.get_graphics()->fullscreen());
+    EXPECT_EQ(game.get_graphics()->width(), 64);
+    EXPECT_EQ(game.get_graphics()->height(), 48);
+    EXPECT_STREQ(SDL_GetWindowTitle(game.get_graphics()->window()), "titled");
+}
+
+// Started where nothing can be shown, the game says so once and gives up.
+TEST(GameWithoutDisplay, LoopReportsTheWindowAndReturnsNonZero) {
+    use_headless_sdl();
+    TempContent content;
+    std::string const requested = std::getenv("SDL_VIDEODRIVER");
+    Script script;
+    {
+        Game game(small_config());
+        script.game = &game;
+        unsetenv("SDL_VIDEODRIVER");
+        testing::internal::CaptureStderr();
+        EXPECT_NE(game.loop(new ScriptedScreen(script, "A", "t.wav", 5)), 0);
+        std::string const err = testing::internal::GetCapturedStderr();
+        setenv("SDL_VIDEODRIVER", requested.c_str(), 1);
+        EXPECT_EQ(err.rfind("scripted cannot open its window: ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(game.get_audio(), nullptr);
+        EXPECT_TRUE(script.log.empty());
+    }
+    EXPECT_EQ(script.log, (std::vector<std::string>{"destroy A"}));
+}
+
+}  // namespace

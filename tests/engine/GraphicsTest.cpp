@@ -1,0 +1,261 @@
+#include "Canvas.h"
+#include "support/TempContent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000FFu;
+constexpr std::uint32_t kGreen = 0x00FF00FFu;
+constexpr std::uint32_t kBlue = 0x0000FFFFu;
+constexpr std::uint32_t kYellow = 0xFFFF00FFu;
+
+// Four quadrants of distinct colours, so any mirroring or turn shows.
+std::uint32_t quadrants(int x, int y, int size) {
+    bool const right = x >= size / 2;
+    bool const bottom = y >= size / 2;
+    if (!bottom) return right ? kGreen : kRed;
+    return right ? kYellow : kBlue;
+}
+
+int count(std::string const& haystack, std::string const& needle) {
+    int n = 0;
+    for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    return n;
+}
+
+TEST(GraphicsDevice, OpensAScaledResizableWindowAroundTheLogicalPicture) {
+    Canvas canvas(512, 448, 2);
+    Graphics& graphics = *canvas.graphics;
+    EXPECT_TRUE(graphics.usable()) << graphics.reason();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(graphics.window(), &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 896);
+    SDL_RenderGetLogicalSize(graphics.renderer(), &w, &h);
+    EXPECT_EQ(w, 512);
+    EXPECT_EQ(h, 448);
+    EXPECT_EQ(graphics.width(), 512);
+    EXPECT_EQ(graphics.height(), 448);
+    EXPECT_TRUE(SDL_RenderGetIntegerScale(graphics.renderer()));
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY), "nearest");
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(graphics.renderer(), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+    Uint32 const flags = SDL_GetWindowFlags(graphics.window());
+    EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
+    EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
+    EXPECT_STREQ(SDL_GetWindowTitle(graphics.window()), "canvas");
+}
+
+TEST(GraphicsDevice, ToggleFullscreenTwiceRestoresTheConfiguredWindowSize) {
+    Canvas canvas(512, 448, 2);
+    Graphics& graphics = *canvas.graphics;
+    SDL_SetWindowSize(graphics.window(), 700, 500);
+
+    graphics.toggle_fullscreen();
+    EXPECT_TRUE(graphics.fullscreen());
+    EXPECT_EQ(SDL_GetWindowFlags(graphics.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+              static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+
+    graphics.toggle_fullscreen();
+    EXPECT_FALSE(graphics.fullscreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(graphics.window()) & SDL_WINDOW_FULLSCREEN);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(graphics.window(), &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 896);
+}
+
+TEST(GraphicsDevice, StartsOnTheDesktopWhenAskedFullscreen) {
+    use_headless_sdl();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    {
+        Graphics::Config config = Canvas::config(512, 448, 2);
+        config.fullscreen = true;
+        Graphics graphics(config);
+        EXPECT_TRUE(graphics.fullscreen());
+        EXPECT_EQ(SDL_GetWindowFlags(graphics.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+                  static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(GraphicsDevice, ClearFillsWithTheColourAndSetColourSplitsRgba) {
+    Canvas canvas(8, 8);
+    canvas.graphics->clear(0x12345678u);
+    EXPECT_EQ(canvas.at(0, 0) & 0xFFFFFF00u, 0x12345600u);
+    canvas.graphics->set_color(static_cast<int>(0x89ABCDEFu));
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(canvas.graphics->renderer(), &r, &g, &b, &a);
+    EXPECT_EQ(r, 0x89);
+    EXPECT_EQ(g, 0xAB);
+    EXPECT_EQ(b, 0xCD);
+    EXPECT_EQ(a, 0xEF);
+    canvas.graphics->clear();
+    EXPECT_EQ(canvas.at(7, 7), 0x000000FFu);
+}
+
+// A device that finds no display must say so rather than run on invisibly.
+TEST(GraphicsDevice, AnInvisibleDriverNobodyAskedForIsNotUsable) {
+    use_headless_sdl();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    std::string const requested = std::getenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_VIDEODRIVER");
+    {
+        Graphics graphics(Canvas::config(64, 64, 1));
+        EXPECT_FALSE(graphics.usable());
+        EXPECT_NE(graphics.reason().find("offscreen"), std::string::npos) << graphics.reason();
+    }
+    setenv("SDL_VIDEODRIVER", requested.c_str(), 1);
+    {
+        Graphics graphics(Canvas::config(64, 64, 1));
+        EXPECT_TRUE(graphics.usable()) << graphics.reason();
+        EXPECT_TRUE(graphics.reason().empty());
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(GraphicsDevice, WithoutAWindowItSaysWhyAndDrawingIsHarmless) {
+    use_headless_sdl();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    {
+        // SDL refuses windows wider than 16384 pixels.
+        Graphics graphics(Canvas::config(20000, 64, 1));
+        EXPECT_FALSE(graphics.usable());
+        EXPECT_EQ(graphics.window(), nullptr);
+        EXPECT_NE(graphics.reason().find("window"), std::string::npos) << graphics.reason();
+        EXPECT_NE(graphics.reason().find("too large"), std::string::npos) << graphics.reason();
+        graphics.clear();
+        graphics.draw_line({0, 0}, {5, 3}, 0xFFFFFFFFu);
+        graphics.draw_circle({5, 5}, 3, 0xFFFFFFFFu, true);
+        graphics.toggle_fullscreen();
+        graphics.flip();
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+class ImageCache : public ::testing::Test {
+protected:
+    TempContent content;
+    Canvas canvas{16, 16};
+    Graphics& graphics = *canvas.graphics;
+};
+
+TEST_F(ImageCache, BlitWithNullRectanglesStretchesTheWholeImageOverThePicture) {
+    content.write_png("quad.png", 2, 2, [](int x, int y) { return quadrants(x, y, 2); });
+    graphics.blit("quad.png", nullptr, nullptr);
+    EXPECT_EQ(canvas.at(0, 0), kRed);
+    EXPECT_EQ(canvas.at(7, 7), kRed);
+    EXPECT_EQ(canvas.at(8, 0), kGreen);
+    EXPECT_EQ(canvas.at(0, 15), kBlue);
+    EXPECT_EQ(canvas.at(15, 15), kYellow);
+}
+
+TEST_F(ImageCache, BlitCopiesTheSourceRectangleToTheDestination) {
+    content.write_png("quad.png", 4, 4, [](int x, int y) { return quadrants(x, y, 4); });
+    SDL_Rect const source{2, 2, 2, 2};
+    SDL_Rect const destination{5, 6, 2, 2};
+    graphics.blit("quad.png", &source, &destination);
+    EXPECT_EQ(canvas.lit().size(), 4u);
+    EXPECT_EQ(canvas.at(5, 6), kYellow);
+    EXPECT_EQ(canvas.at(6, 7), kYellow);
+}
+
+TEST_F(ImageCache, ReadsEachImageOnceAndKeepsIt) {
+    content.write_png("once.png", 1, 1, [](int, int) { return kRed; });
+    SDL_Texture* first = graphics.load_image("once.png");
+    ASSERT_NE(first, nullptr);
+    content.write_png("once.png", 1, 1, [](int, int) { return kBlue; });
+    EXPECT_EQ(graphics.load_image("once.png"), first);
+    graphics.blit("once.png", nullptr, nullptr);
+    EXPECT_EQ(canvas.at(3, 3), kRed);
+}
+
+TEST_F(ImageCache, MissingImageIsReportedOnceByNameAndDrawsNothing) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(graphics.load_image("missing.png"), nullptr);
+    graphics.blit("missing.png", nullptr, nullptr);
+    graphics.blit_ex("missing.png", nullptr, nullptr, 1.0f, nullptr, Graphics::FlipDirection::None);
+    std::string const err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Unable to load missing.png: ", 0), 0u) << err;
+    EXPECT_EQ(count(err, "\n"), 1);
+    EXPECT_EQ(err.back(), '\n');
+    EXPECT_EQ(count(err, "content/"), 0) << err;
+    EXPECT_TRUE(canvas.lit().empty());
+}
+
+TEST_F(ImageCache, CorruptImageIsOneMessageAndANullTexture) {
+    content.write_file("broken.png", "this is no picture");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(graphics.load_image("broken.png"), nullptr);
+    EXPECT_EQ(graphics.load_image("broken.png"), nullptr);
+    std::string const err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(err, "Unable to load broken.png: "), 1) << err;
+    EXPECT_EQ(count(err, "\n"), 1) << err;
+}
+
+TEST_F(ImageCache, NamesDifferingInCaseAreDifferentImages) {
+    content.write_png("tile.png", 1, 1, [](int, int) { return kRed; });
+    content.write_png("Tile.png", 1, 1, [](int, int) { return kBlue; });
+    SDL_Rect const left{0, 0, 8, 16};
+    SDL_Rect const right{8, 0, 8, 16};
+    graphics.blit("tile.png", nullptr, &left);
+    graphics.blit("Tile.png", nullptr, &right);
+    EXPECT_NE(graphics.load_image("tile.png"), graphics.load_image("Tile.png"));
+    EXPECT_EQ(canvas.at(2, 2), kRed);
+    EXPECT_EQ(canvas.at(12, 2), kBlue);
+}
+
+TEST_F(ImageCache, NamesMayHoldFolders) {
+    std::filesystem::create_directories(content.path("fonts"));
+    content.write_png("fonts/tiny.png", 1, 1, [](int, int) { return kGreen; });
+    graphics.blit("fonts/tiny.png", nullptr, nullptr);
+    EXPECT_EQ(canvas.at(4, 4), kGreen);
+}
+
+struct FlipCase {
+    Graphics::FlipDirection flip;
+    float angle;
+    std::uint32_t top_left;
+    std::uint32_t bottom_right;
+};
+
+void PrintTo(FlipCase const& c, std::ostream* out) {
+    *out << "flip " << static_cast<int>(c.flip) << " angle " << c.angle;
+}
+
+class BlitEx : public ::testing::TestWithParam<FlipCase> {};
+
+TEST_P(BlitEx, MirrorsAndTurnsTheImage) {
+    TempContent content;
+    Canvas canvas(16, 16);
+    content.write_png("quad.png", 8, 8, [](int x, int y) { return quadrants(x, y, 8); });
+    SDL_Rect const destination{4, 4, 8, 8};
+    canvas.graphics->blit_ex("quad.png", nullptr, &destination, GetParam().angle, nullptr,
+                             GetParam().flip);
+    EXPECT_EQ(canvas.at(5, 5), GetParam().top_left);
+    EXPECT_EQ(canvas.at(10, 10), GetParam().bottom_right);
+    EXPECT_EQ(canvas.at(2, 2), 0x000000FFu);
+}
+
+constexpr float kPiF = 3.14159265f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Flips, BlitEx,
+    ::testing::Values(FlipCase{Graphics::FlipDirection::None, 0.0f, kRed, kYellow},
+                      FlipCase{Graphics::FlipDirection::Horizontal, 0.0f, kGreen, kBlue},
+                      FlipCase{Graphics::FlipDirection::Vertical, 0.0f, kBlue, kGreen},
+                      FlipCase{Graphics::FlipDirection::Both, 0.0f, kYellow, kRed},
+                      FlipCase{static_cast<Graphics::FlipDirection>(5), 0.0f, kRed, kYellow},
+                      FlipCase{Graphics::FlipDirection::None, kPiF, kYellow, kRed},
+                      FlipCase{Graphics::FlipDirection::None, kPiF / 2, kBlue, kGreen}));
+
+}  // namespace

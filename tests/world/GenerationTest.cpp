@@ -1,0 +1,194 @@
+#include "engine/UniformInt.h"
+#include "world/Planet.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+
+using Kind = Planet::Tile::Value;
+
+namespace {
+
+std::unique_ptr<Planet> generated(unsigned int seed) {
+    auto planet = std::make_unique<Planet>(seed);
+    planet->generate_lore();
+    planet->generate();
+    return planet;
+}
+
+// Generation is the slow part of these tests, so each seed is built once.
+Planet const& planet_of(unsigned int seed) {
+    static std::map<unsigned int, std::unique_ptr<Planet>> cache;
+    auto& slot = cache[seed];
+    if (!slot) {
+        slot = generated(seed);
+    }
+    return *slot;
+}
+
+class Generation : public testing::TestWithParam<unsigned int> {
+protected:
+    Planet const& planet() const { return planet_of(GetParam()); }
+};
+
+}  // namespace
+
+TEST_P(Generation, EveryTileKnowsItsPlaceAndOnlyGeneratedKindsOccur) {
+    for (int r = 0; r < Planet::kRows; ++r) {
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            const Planet::Tile t = planet().get_tile(c, r);
+            ASSERT_EQ(t.x, c);
+            ASSERT_EQ(t.y, r);
+            ASSERT_NE(t.value, Kind::Block) << c << "," << r;
+            ASSERT_LE(t.value, Kind::Surface) << c << "," << r;
+            if (t.value == Kind::Empty) {
+                ASSERT_EQ(t.sprite, 0) << c << "," << r;
+            }
+        }
+    }
+}
+
+TEST_P(Generation, SkyAboveAndRockAtTheBottomOfEveryColumn) {
+    for (int c = 0; c < Planet::kColumns; ++c) {
+        for (int r = 0; r <= 64; ++r) {
+            ASSERT_EQ(planet().get_tile(c, r).value, Kind::Empty) << c << "," << r;
+        }
+        ASSERT_EQ(planet().get_tile(c, 255).value, Kind::Rock) << c;
+    }
+}
+
+TEST_P(Generation, TheFirstGroundOfAColumnIsSurfaceExactlyWhenSkyLiesOnIt) {
+    int surfaces = 0;
+    for (int c = 0; c < Planet::kColumns; ++c) {
+        int r = 0;
+        while (!Planet::solid(planet().get_tile(c, r).value)) {
+            ++r;
+        }
+        const Kind above = planet().get_tile(c, r - 1).value;
+        const Kind first = planet().get_tile(c, r).value;
+        EXPECT_EQ(first, above == Kind::Empty ? Kind::Surface : Kind::Rock) << c;
+        surfaces += first == Kind::Surface;
+        for (int below = r + 1; below < Planet::kRows; ++below) {
+            ASSERT_NE(planet().get_tile(c, below).value, Kind::Surface) << c << "," << below;
+        }
+    }
+    // Most columns are open to the sky; a few end in deep cave mouths.
+    EXPECT_GT(surfaces, Planet::kColumns / 2);
+}
+
+TEST_P(Generation, ItemsLieInCavesInPlacementOrder) {
+    ASSERT_FALSE(planet().items.empty());
+    double previous_y = 0;
+    double previous_x = -1;
+    int crystals = 0;
+    for (Item const& item : planet().items) {
+        EXPECT_TRUE(item.y > previous_y || (item.y == previous_y && item.x > previous_x));
+        previous_y = item.y;
+        previous_x = item.x;
+        const int c = static_cast<int>(item.x) / 16;
+        const int r = static_cast<int>(item.y) / 16 - 1;
+        EXPECT_EQ(item.x, (c + 0.5) * 16);
+        EXPECT_EQ(item.y, (r + 1) * 16.0);
+        EXPECT_TRUE(item.variant == 0 || item.variant == 1);
+        EXPECT_EQ(planet().get_tile(c, r).value, Kind::Cave);
+        const Kind above = planet().get_tile(c, r - 1).value;
+        if (item.type == Item::Type::Ceiling) {
+            EXPECT_EQ(above, Kind::Rock) << c << "," << r;
+        } else {
+            ASSERT_EQ(item.type, Item::Type::Crystal);
+            ++crystals;
+            EXPECT_NE(above, Kind::Rock) << c << "," << r;
+            EXPECT_EQ(planet().get_tile(c, r + 1).value, Kind::Rock) << c << "," << r;
+        }
+    }
+    EXPECT_GT(crystals, 0);
+}
+
+TEST_P(Generation, EveryFrameMatchesTheFinishedTerrain) {
+    auto copy = std::make_unique<Planet>(planet());
+    for (int r = 0; r < Planet::kRows; ++r) {
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            const int sprite = planet().get_tile(c, r).sprite;
+            copy->pick_sprite(c, r, sprite % 4);
+            ASSERT_EQ(copy->get_tile(c, r).sprite, sprite) << c << "," << r;
+        }
+    }
+}
+
+TEST_P(Generation, TheSameSeedMakesTheSamePlanet) {
+    auto again = generated(GetParam());
+    for (int r = 0; r < Planet::kRows; ++r) {
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            const Planet::Tile a = planet().get_tile(c, r);
+            const Planet::Tile b = again->get_tile(c, r);
+            ASSERT_EQ(a.value, b.value) << c << "," << r;
+            ASSERT_EQ(a.sprite, b.sprite) << c << "," << r;
+        }
+    }
+    ASSERT_EQ(again->items.size(), planet().items.size());
+    for (std::size_t i = 0; i < again->items.size(); ++i) {
+        EXPECT_EQ(again->items[i].type, planet().items[i].type);
+        EXPECT_EQ(again->items[i].x, planet().items[i].x);
+        EXPECT_EQ(again->items[i].y, planet().items[i].y);
+        EXPECT_EQ(again->items[i].variant, planet().items[i].variant);
+    }
+    EXPECT_TRUE(again->rng == planet().rng);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Generation, testing::Values(1u, 7u, 123456u, 4000000000u));
+
+TEST(GenerationDraws, TerrainDependsOnlyOnTheEngineAfterTheLore) {
+    auto skipped = std::make_unique<Planet>(7u);
+    skipped->rng.discard(5);
+    skipped->generate();
+    Planet const& reference = planet_of(7u);
+    for (int r = 0; r < Planet::kRows; ++r) {
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            ASSERT_EQ(skipped->get_tile(c, r).value, reference.get_tile(c, r).value);
+        }
+    }
+}
+
+// Pins the planet of seed 1, so that any change in the order of draws, the
+// noise arguments or the reductions shows up here.
+TEST(GenerationDraws, SeedOneKeepsItsShape) {
+    Planet const& planet = planet_of(1u);
+    std::map<Kind, int> kinds;
+    for (int r = 0; r < Planet::kRows; ++r) {
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            ++kinds[planet.get_tile(c, r).value];
+        }
+    }
+    EXPECT_EQ(kinds[Kind::Empty], 93709);
+    EXPECT_EQ(kinds[Kind::Rock], 118746);
+    EXPECT_EQ(kinds[Kind::Cave], 48773);
+    EXPECT_EQ(kinds[Kind::Surface], 916);
+    int crystals = 0;
+    for (Item const& item : planet.items) {
+        crystals += item.type == Item::Type::Crystal;
+    }
+    EXPECT_EQ(planet.items.size(), 913u);
+    EXPECT_EQ(crystals, 164);
+}
+
+TEST(GenerationDraws, RandomTileDrawsTheRowThenTheColumnUntilTheKindMatches) {
+    auto planet = generated(123456u);
+    for (int i = 0; i < 50; ++i) {
+        std::mt19937 reference = planet->rng;
+        int row = 0;
+        int column = 0;
+        do {
+            row = UniformInt(0, 255)(reference);
+            column = UniformInt(0, 1023)(reference);
+        } while (planet->get_tile(column, row).value != Kind::Cave);
+
+        const Planet::Tile t = planet->get_random_tile(Kind::Cave);
+        EXPECT_EQ(t.value, Kind::Cave);
+        EXPECT_EQ(t.x, column);
+        EXPECT_EQ(t.y, row);
+        EXPECT_EQ(t.sprite, planet->get_tile(column, row).sprite);
+        EXPECT_TRUE(planet->rng == reference);
+    }
+}

@@ -1,0 +1,103 @@
+// Draws the whole of one planet as a 1024 x 256 PNG, one pixel per tile, and
+// prints its lore. Usage: planet-map SEED [OUTPUT.png]
+#include "world/Planet.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::uint32_t colour_of(Planet::Tile::Value value) {
+    switch (value) {
+    case Planet::Tile::Empty:
+        return 0x101830FF;
+    case Planet::Tile::Rock:
+        return 0x7A5A3CFF;
+    case Planet::Tile::Cave:
+        return 0x2E2A2AFF;
+    case Planet::Tile::Surface:
+        return 0x4CB04CFF;
+    default:
+        return 0xFF00FFFF;
+    }
+}
+
+constexpr std::uint32_t kCrystalColour = 0x40F0FFFF;
+constexpr std::uint32_t kCeilingColour = 0xFFC020FF;
+
+bool parse_seed(char const* text, unsigned int& seed) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value > 0xFFFFFFFFull) {
+        return false;
+    }
+    seed = static_cast<unsigned int>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    unsigned int seed = 0;
+    if (argc < 2 || argc > 3 || !parse_seed(argv[1], seed)) {
+        std::fprintf(stderr, "usage: %s SEED [OUTPUT.png]\n  SEED is a whole number from 0 to 4294967295\n",
+                     argc > 0 ? argv[0] : "planet-map");
+        return 2;
+    }
+    const std::string output = argc == 3 ? argv[2] : "planet-" + std::to_string(seed) + ".png";
+
+    auto planet = std::make_unique<Planet>(seed);
+    planet->generate_lore();
+    planet->generate();
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Planet::kColumns, Planet::kRows, 32,
+                                                          SDL_PIXELFORMAT_RGBA8888);
+    if (surface == nullptr) {
+        std::fprintf(stderr, "Unable to create the map: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto put = [surface](int x, int y, std::uint32_t colour) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     y * surface->pitch);
+        row[x] = colour;
+    };
+    for (int y = 0; y < Planet::kRows; ++y) {
+        for (int x = 0; x < Planet::kColumns; ++x) {
+            put(x, y, colour_of(planet->get_tile(x, y).value));
+        }
+    }
+    // An item stands in the cell whose bottom edge is its y.
+    for (Item const& item : planet->items) {
+        const int column = static_cast<int>(item.x) / Planet::kTileSize;
+        const int row = static_cast<int>(item.y) / Planet::kTileSize - 1;
+        put(column, row, item.type == Item::Type::Crystal ? kCrystalColour : kCeilingColour);
+    }
+    const bool saved = IMG_SavePNG(surface, output.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!saved) {
+        std::fprintf(stderr, "Unable to write %s: %s\n", output.c_str(), SDL_GetError());
+        return 1;
+    }
+
+    int crystals = 0;
+    for (Item const& item : planet->items) {
+        crystals += item.type == Item::Type::Crystal;
+    }
+    std::printf("name:           %s\n", planet->name.c_str());
+    std::printf("radius:         %.3f\n", planet->radius);
+    std::printf("mass:           %.6g\n", planet->mass);
+    std::printf("gravity factor: %.7g\n",
+                2.4615e-20 * planet->mass / (planet->radius * planet->radius));
+    std::printf("crystals:       %d\n", crystals);
+    std::printf("ceiling items:  %d\n", static_cast<int>(planet->items.size()) - crystals);
+    std::printf("map:            %s\n", output.c_str());
+    return 0;
+}
