@@ -2,6 +2,8 @@
 
 #include "engine/UniformInt.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <random>
 

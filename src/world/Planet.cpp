@@ -27,6 +27,46 @@ int sides(bool left, bool right) {
     return right ? 0 : 12;
 }
 
+// The frame of a tile of the given kind, or -1 for kinds that keep theirs.
+// `kind_at(dx, dy)` answers the kind of the neighbour dx columns right and dy
+// rows down.
+template <typename KindAt>
+int frame_of(Planet::Tile::Value kind, int variant, KindAt const& kind_at) {
+    using Tile = Planet::Tile;
+    switch (kind) {
+    case Tile::Surface:
+        return variant + sides(Planet::solid(kind_at(-1, 0)), Planet::solid(kind_at(1, 0)));
+    case Tile::Rock: {
+        const bool above = Planet::solid(kind_at(0, -1));
+        const bool below = Planet::solid(kind_at(0, 1));
+        int vertical = 64;
+        if (below) {
+            vertical = above ? 32 : 16;
+        } else if (above) {
+            vertical = 48;
+        }
+        return variant + sides(Planet::solid(kind_at(-1, 0)), Planet::solid(kind_at(1, 0))) +
+               vertical;
+    }
+    case Tile::Cave: {
+        const bool left = kind_at(-1, 0) != Tile::Empty;
+        const bool right = kind_at(1, 0) != Tile::Empty;
+        const bool up = kind_at(0, -1) != Tile::Empty;
+        if (left && right && up) {
+            const bool up_left = kind_at(-1, -1) != Tile::Empty;
+            const bool up_right = kind_at(1, -1) != Tile::Empty;
+            if (up_left) {
+                return variant + (up_right ? 100 : 120);
+            }
+            return variant + (up_right ? 112 : 116);
+        }
+        return variant + 80 + sides(left, right) + (up ? 16 : 0);
+    }
+    default:
+        return -1;
+    }
+}
+
 }  // namespace
 
 Planet::Planet(unsigned int seed) : sprites("terrain.png", 16, 16, 16), rng(seed) {}
@@ -134,24 +174,32 @@ void Planet::generate_lore() {
 void Planet::generate() {
     const float z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
 
+    // The ground line of every column first, so that the grid can then be
+    // filled row by row, in memory order.
+    std::array<int, kColumns> surface{};
     for (int c = 0; c < kColumns; ++c) {
         const float h = stb_perlin_turbulence_noise3(static_cast<float>(c) / 128.0f, 0.0f, z, 2.0f,
                                                      0.5f, 6);
-        const int surface = static_cast<int>(h * 64) + 64;
-        for (int r = 0; r < kRows - 1; ++r) {
+        surface[c] = static_cast<int>(h * 64) + 64;
+    }
+    for (int r = 0; r < kRows - 1; ++r) {
+        Tile* row = &tiles[r * kColumns];
+        for (int c = 0; c < kColumns; ++c) {
             Tile::Value value = Tile::Empty;
-            if (r > surface) {
+            if (r > surface[c]) {
                 const float n = stb_perlin_ridge_noise3(static_cast<float>(c) / 64.0f,
                                                         static_cast<float>(r) / 16.0f, z, 4.0f,
                                                         0.5f, 1.0f, 4);
                 // Falls from 0.65 under the ground line towards 0.55 at the bottom,
                 // so caves open up with depth.
                 const float threshold =
-                    static_cast<float>(0.65 - ((r - surface) * 0.1) / (256 - surface));
+                    static_cast<float>(0.65 - ((r - surface[c]) * 0.1) / (256 - surface[c]));
                 value = n > threshold ? Tile::Cave : Tile::Rock;
             }
-            tiles[r * kColumns + c] = Tile{value, c, r, 0};
+            row[c] = Tile{value, c, r, 0};
         }
+    }
+    for (int c = 0; c < kColumns; ++c) {
         tiles[(kRows - 1) * kColumns + c] = Tile{Tile::Rock, c, kRows - 1, 0};
     }
 
@@ -159,19 +207,28 @@ void Planet::generate() {
     smooth_caves();
     smooth_peaks();
 
-    for (int c = 0; c < kColumns; ++c) {
-        int caves = 0;
-        for (int r = 0; r < kRows; ++r) {
-            Tile& here = tiles[r * kColumns + c];
+    // Cave mouths and the surface. Each column is walked down from the top until
+    // its first rock; the columns are independent, so all of them go down together.
+    std::array<int, kColumns> caves{};
+    std::array<bool, kColumns> finished{};
+    int open_columns = kColumns;
+    for (int r = 0; r < kRows && open_columns > 0; ++r) {
+        Tile* row = &tiles[r * kColumns];
+        for (int c = 0; c < kColumns; ++c) {
+            if (finished[c]) {
+                continue;
+            }
+            Tile& here = row[c];
             if (here.value == Tile::Cave) {
-                if (++caves <= 4) {
+                if (++caves[c] <= 4) {
                     here = Tile{Tile::Empty, c, r, 0};
                 }
             } else if (here.value == Tile::Rock) {
                 if (r == 0 || tiles[(r - 1) * kColumns + c].value == Tile::Empty) {
                     here = Tile{Tile::Surface, c, r, 0};
                 }
-                break;
+                finished[c] = true;
+                --open_columns;
             }
         }
     }
@@ -179,20 +236,41 @@ void Planet::generate() {
     const UniformInt roll(0, 99);
     for (int r = 0; r < kRows; ++r) {
         const double y = (r + 1) * 16.0;
+        Tile* row = &tiles[r * kColumns];
+        Tile const* row_above = r > 0 ? row - kColumns : nullptr;
+        Tile const* row_below = r < kRows - 1 ? row + kColumns : nullptr;
+        // Same answers as get_tile, without its copy, for a row known to be in the grid.
+        const auto kind_near = [row, row_above, row_below](int c, int dx, int dy) {
+            const int column = (c + dx) & (kColumns - 1);
+            if (dy < 0) {
+                return row_above ? row_above[column].value : Tile::Empty;
+            }
+            if (dy > 0) {
+                return row_below ? row_below[column].value : Tile::Rock;
+            }
+            return row[column].value;
+        };
         for (int c = 0; c < kColumns; ++c) {
-            if (tiles[r * kColumns + c].value == Tile::Cave) {
+            Tile& here = row[c];
+            if (here.value == Tile::Cave) {
                 const double x = (c + 0.5) * 16.0;
-                if (r >= 1 && tiles[(r - 1) * kColumns + c].value == Tile::Rock) {
+                if (row_above && row_above[c].value == Tile::Rock) {
                     if (roll(rng) < 10) {
                         items.emplace_back(Item::Type::Ceiling, x, y, roll(rng) % 2);
                     }
-                } else if (r == kRows - 1 || tiles[(r + 1) * kColumns + c].value == Tile::Rock) {
+                } else if (!row_below || row_below[c].value == Tile::Rock) {
                     if (roll(rng) < 2) {
                         items.emplace_back(Item::Type::Crystal, x, y, roll(rng) % 2);
                     }
                 }
             }
-            pick_sprite(c, r, roll(rng) % 4);
+            // The same choice as pick_sprite(c, r, variant), inlined: it runs for every tile.
+            const int variant = roll(rng) % 4;
+            const int frame = frame_of(here.value, variant,
+                                       [&kind_near, c](int dx, int dy) { return kind_near(c, dx, dy); });
+            if (frame >= 0) {
+                here.sprite = frame;
+            }
         }
     }
 }
@@ -205,20 +283,38 @@ void Planet::smooth_caves() {
     to_rock.reserve(4096);
     to_cave.reserve(4096);
 
-    // Rock count of each column over rows r - 1 .. r + 1, so that a 3 x 3 count
-    // is three additions.
+    // Rock flags of the rows above, at and below the current one, rolled down the
+    // grid so that every tile is read once per step.
+    std::array<std::uint8_t, kColumns> above{};
+    std::array<std::uint8_t, kColumns> here{};
+    std::array<std::uint8_t, kColumns> below{};
+    // Also tells whether the row holds any rock or cave at all: the sky rows
+    // above the ground have nothing to smooth.
+    const auto rock_flags = [this](int r, std::array<std::uint8_t, kColumns>& flags) {
+        Tile const* row = &tiles[r * kColumns];
+        bool ground = false;
+        for (int c = 0; c < kColumns; ++c) {
+            flags[c] = row[c].value == Tile::Rock;
+            ground |= row[c].value == Tile::Rock || row[c].value == Tile::Cave;
+        }
+        return ground;
+    };
+    bool ground_here = rock_flags(0, here);
     std::array<int, kColumns> column_rock{};
     for (int r = 0; r < kRows - 1; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            int count = 0;
-            for (int row = std::max(r - 1, 0); row <= r + 1; ++row) {
-                count += tiles[row * kColumns + c].value == Tile::Rock;
-            }
-            column_rock[c] = count;
+        const bool ground_below = rock_flags(r + 1, below);
+        if (!ground_here) {
+            above = here;
+            here = below;
+            ground_here = ground_below;
+            continue;
         }
         for (int c = 0; c < kColumns; ++c) {
-            const int i = r * kColumns + c;
-            const Tile::Value value = tiles[i].value;
+            column_rock[c] = above[c] + here[c] + below[c];
+        }
+        Tile const* row = &tiles[r * kColumns];
+        for (int c = 0; c < kColumns; ++c) {
+            const Tile::Value value = row[c].value;
             if (value != Tile::Rock && value != Tile::Cave) {
                 continue;
             }
@@ -226,9 +322,12 @@ void Planet::smooth_caves() {
                               column_rock[(c + 1) & (kColumns - 1)];
             const Tile::Value becomes = count >= 6 ? Tile::Rock : Tile::Cave;
             if (becomes != value) {
-                (becomes == Tile::Rock ? to_rock : to_cave).push_back(i);
+                (becomes == Tile::Rock ? to_rock : to_cave).push_back(r * kColumns + c);
             }
         }
+        above = here;
+        here = below;
+        ground_here = ground_below;
     }
     for (int i : to_rock) {
         tiles[i].value = Tile::Rock;
@@ -266,42 +365,11 @@ Planet::Tile Planet::get_random_tile(Tile::Value kind) {
 
 void Planet::pick_sprite(int x, int y, int variant) {
     Tile& here = tiles[index(x, y)];
-    const auto kind = [this](int column, int row) { return get_tile(column, row).value; };
-    switch (here.value) {
-    case Tile::Surface:
-        here.sprite = variant + sides(solid(kind(x - 1, y)), solid(kind(x + 1, y)));
-        break;
-    case Tile::Rock: {
-        const bool above = solid(kind(x, y - 1));
-        const bool below = solid(kind(x, y + 1));
-        int vertical = 64;
-        if (below) {
-            vertical = above ? 32 : 16;
-        } else if (above) {
-            vertical = 48;
-        }
-        here.sprite = variant + sides(solid(kind(x - 1, y)), solid(kind(x + 1, y))) + vertical;
-        break;
-    }
-    case Tile::Cave: {
-        const bool left = kind(x - 1, y) != Tile::Empty;
-        const bool right = kind(x + 1, y) != Tile::Empty;
-        const bool up = kind(x, y - 1) != Tile::Empty;
-        if (left && right && up) {
-            const bool up_left = kind(x - 1, y - 1) != Tile::Empty;
-            const bool up_right = kind(x + 1, y - 1) != Tile::Empty;
-            if (up_left) {
-                here.sprite = variant + (up_right ? 100 : 120);
-            } else {
-                here.sprite = variant + (up_right ? 112 : 116);
-            }
-        } else {
-            here.sprite = variant + 80 + sides(left, right) + (up ? 16 : 0);
-        }
-        break;
-    }
-    default:
-        break;
+    const int frame = frame_of(here.value, variant, [this, x, y](int dx, int dy) {
+        return get_tile(x + dx, y + dy).value;
+    });
+    if (frame >= 0) {
+        here.sprite = frame;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -16,6 +18,32 @@ std::uint32_t marker(int frame, int column) {
            (static_cast<std::uint32_t>(column * 10 + 5) << 16) | 0x8000FFu;
 }
 
+// SDL's dummy video driver for as long as it lives. The offscreen driver loads
+// and unloads the system's GL stack with every window, and the leak checker
+// blames what that stack keeps on us; a plain window surface needs none of it.
+class DummyVideo {
+public:
+    DummyVideo() {
+        char const* const current = std::getenv("SDL_VIDEODRIVER");
+        had = current != nullptr;
+        previous = had ? current : "";
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    ~DummyVideo() {
+        if (had) {
+            setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+    }
+    DummyVideo(DummyVideo const&) = delete;
+    DummyVideo& operator=(DummyVideo const&) = delete;
+
+private:
+    bool had;
+    std::string previous;
+};
+
 class DrawTest : public ::testing::Test {
 protected:
     DrawTest() {
@@ -24,6 +52,7 @@ protected:
     }
 
     TempContent content;
+    DummyVideo video;
     Canvas canvas{64, 64};
 };
 

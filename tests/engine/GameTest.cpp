@@ -87,10 +87,14 @@ std::string silent_wav() {
            std::string(data_size, '\0');
 }
 
+// Chooses SDL's headless drivers before any member below starts SDL.
+struct HeadlessDrivers {
+    HeadlessDrivers() { use_headless_sdl(); }
+};
+
 class GameShell : public ::testing::Test {
 protected:
     GameShell() {
-        use_headless_sdl();
         content.write_file("t.wav", silent_wav());
         content.write_file("u.wav", silent_wav());
         script.game = &game;
@@ -118,6 +122,7 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    HeadlessDrivers drivers;
     TempContent content;
     Script script;
     Game game{small_config()};

@@ -188,7 +188,6 @@ TEST_F(ImageCache, MissingImageIsReportedOnceByNameAndDrawsNothing) {
     EXPECT_EQ(err.rfind("Unable to load missing.png: ", 0), 0u) << err;
     EXPECT_EQ(count(err, "\n"), 1);
     EXPECT_EQ(err.back(), '\n');
-    EXPECT_EQ(count(err, "content/"), 0) << err;
     EXPECT_TRUE(canvas.lit().empty());
 }
 

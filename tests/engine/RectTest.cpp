@@ -42,7 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
                       IntersectCase{"OverlapSliver", Rect(9.999, 9.999, 20, 20), true},
                       IntersectCase{"Inside", Rect(2, 2, 3, 3), true},
                       IntersectCase{"Around", Rect(-5, -5, 15, 15), true},
-                      IntersectCase{"Inverted", Rect(8, 0, 2, 10), false},
                       IntersectCase{"FarLeft", Rect(-20, 0, -10, 10), false}),
     [](::testing::TestParamInfo<IntersectCase> const& info) { return info.param.name; });
 

@@ -41,7 +41,8 @@ TEST_F(PlanetScreenTest, BuildsTheVisitInTheStatedOrderOfDraws) {
     GameState expected = start;
     const unsigned int planet_seed = static_cast<unsigned int>(expected.rng());
 
-    Planet planet(planet_seed);
+    auto owned = std::make_unique<Planet>(planet_seed);
+    Planet& planet = *owned;
     planet.generate_lore();
     planet.generate();
     PlanetScreen const& built = planet_prototype();
@@ -92,9 +93,9 @@ TEST_F(PlanetScreenTest, StartsWithThePlayerFallingIntoTheMiddle) {
     EXPECT_TRUE(screen->get_hint().empty());
     EXPECT_EQ(screen->get_music_track(), "depths.ogg");
 
-    const PlanetScreen twin(GameState(20240611u));
-    EXPECT_EQ(twin.get_game_state().rng, planet_prototype().get_game_state().rng);
-    EXPECT_EQ(twin.get_enemies().size(), planet_prototype().get_enemies().size());
+    const auto twin = std::make_unique<PlanetScreen>(GameState(20240611u));
+    EXPECT_EQ(twin->get_game_state().rng, planet_prototype().get_game_state().rng);
+    EXPECT_EQ(twin->get_enemies().size(), planet_prototype().get_enemies().size());
 }
 
 TEST_F(PlanetScreenTest, CapsEveryFrameAt64Milliseconds) {
@@ -250,7 +251,8 @@ TEST_P(RefusalTest, ReturnToShipIsRefusedWithTheRequirement) {
     ScreenRig rig;
     GameState state(20240611u);
     state.planets_cleared = GetParam().planets_cleared;
-    PlanetScreen screen(state);
+    auto visit = std::make_unique<PlanetScreen>(state);
+    PlanetScreen& screen = *visit;
     collect_crystals(screen, rig, GetParam().collected);
     ASSERT_EQ(screen.get_collected(), GetParam().collected);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 using Button = Input::Button;
@@ -37,6 +38,19 @@ public:
                              surface->pitch);
         IMG_SavePNG(surface, (folder / (name + ".png")).string().c_str());
         SDL_FreeSurface(surface);
+    }
+
+    // A part of the picture just taken, enlarged eight times for a close look.
+    void zoom(SDL_Rect part, std::string const& name) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 512, 448, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_RenderReadPixels(rig.graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, picture->pixels,
+                             picture->pitch);
+        SDL_Surface* large =
+            SDL_CreateRGBSurfaceWithFormat(0, part.w * 8, part.h * 8, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_BlitScaled(picture, &part, large, nullptr);
+        IMG_SavePNG(large, (folder / (name + ".png")).string().c_str());
+        SDL_FreeSurface(large);
+        SDL_FreeSurface(picture);
     }
 
 private:
@@ -82,11 +96,27 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
     while (!back.get_message()->complete()) frame(back, 30);
     shots.take(back, "07-ship-planet-found");
 
-    PlanetScreen planet{GameState(777u)};
+    auto visit = std::make_unique<PlanetScreen>(GameState(777u));
+    PlanetScreen& planet = *visit;
     frame(planet, 16);
     for (int i = 0; i < 200 && !planet.get_player().grounded; ++i) frame(planet, 32);
     for (int i = 0; i < 40; ++i) frame(planet, 16);
     shots.take(planet, "08-planet-surface");
+
+    // Five jetpack boosts over the surface bring up the low-power hint.
+    auto copy = std::make_unique<PlanetScreen>(planet);
+    PlanetScreen& boosting = *copy;
+    Player& jumper = boosting.get_player();
+    jumper.set_position(jumper.x, jumper.y - 120);
+    frame(boosting, 16);
+    for (int i = 0; i < 5; ++i) {
+        jumper.vy = 0.1;
+        frame(boosting, 16, {Button::A});
+    }
+    for (int i = 0; i < 20; ++i) frame(boosting, 16);
+    shots.take(boosting, "10-planet-hint");
+    shots.zoom({0, 0, 48, 16}, "10-zoom-gauge");
+    shots.zoom({464, 0, 48, 16}, "10-zoom-count");
 
     // A cave: the crystal with the most creatures perched near it.
     Item const* best = nullptr;
@@ -110,16 +140,6 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
     planet.get_camera().snap(player, planet.get_planet());
     for (int i = 0; i < 10; ++i) frame(planet, 16);
     shots.take(planet, "09-planet-cave");
-
-    // A few boosts in the cave bring up the low-power hint.
-    player.set_position(player.x, player.y - 64);
-    frame(planet, 16);
-    for (int i = 0; i < 5; ++i) {
-        player.vy = 0.1;
-        frame(planet, 16, {Button::A});
-    }
-    frame(planet, 200);
-    shots.take(planet, "10-planet-hint");
 
     collect_crystals(planet, rig, 1);
     frame(planet, 16, {Button::Start});

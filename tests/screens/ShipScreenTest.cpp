@@ -137,9 +137,9 @@ TEST_F(ShipScreenTest, FirstTripWarpsThenWarnsThenFades) {
     auto* planet = dynamic_cast<PlanetScreen*>(next.get());
     ASSERT_NE(planet, nullptr);
     EXPECT_EQ(planet->get_game_state().planets_cleared, 0);
-    Planet seeded(static_cast<unsigned int>(handed.rng()));
-    seeded.generate_lore();
-    EXPECT_EQ(planet->get_planet().name, seeded.name)
+    auto seeded = std::make_unique<Planet>(static_cast<unsigned int>(handed.rng()));
+    seeded->generate_lore();
+    EXPECT_EQ(planet->get_planet().name, seeded->name)
         << "the planet takes its seed from the state the ship hands on";
 }
 

@@ -8,7 +8,7 @@ import tempfile
 
 import numpy as np
 
-from synth import (RATE, adsr, decay, lowpass, noise, phase_of, saw, sine, square,
+from synth import (RATE, adsr, decay, lowpass, noise, phase_of, pulse, sawtooth, sine,
                    triangle, write_wav)
 
 NAMES = {"C": 0, "C#": 1, "Db": 1, "D": 2, "D#": 3, "Eb": 3, "E": 4, "F": 5, "F#": 6,
@@ -35,13 +35,13 @@ def parse(line):
 
 def pad_voice(f, length):
     n = int(length * RATE)
-    out = sum(saw(phase_of(np.full(n, f * d))) for d in (0.996, 1.0, 1.005)) / 3
+    out = sum(sawtooth(np.full(n, f * d)) for d in (0.996, 1.0, 1.005)) / 3
     return out * adsr(n, 0.6, 0.5, 0.75, min(1.2, length * 0.4))
 
 
 def arp_voice(f, length, duty=0.25):
     n = int(length * RATE)
-    return square(phase_of(np.full(n, f)), duty) * decay(n, 0.5) * adsr(n, 0.004, 0.0, 1.0, 0.03)
+    return pulse(np.full(n, f), duty) * decay(n, 0.5) * adsr(n, 0.004, 0.0, 1.0, 0.03)
 
 
 def bell_voice(f, length):
@@ -55,7 +55,7 @@ def bell_voice(f, length):
 def bass_voice(f, length):
     n = int(length * RATE)
     ph = phase_of(np.full(n, f))
-    out = triangle(ph) * 0.8 + square(ph, 0.5) * 0.12
+    out = triangle(ph) * 0.8 + pulse(np.full(n, f), 0.5) * 0.12
     return out * adsr(n, 0.006, 0.15, 0.7, 0.06)
 
 
@@ -63,8 +63,8 @@ def lead_voice(f, length):
     n = int(length * RATE)
     t = np.arange(n) / RATE
     depth = np.clip((t - 0.25) * 2, 0, 1) * 0.007
-    ph = phase_of(f * (1 + depth * np.sin(2 * np.pi * 5.2 * t)))
-    out = square(ph, 0.5) * 0.45 + triangle(ph) * 0.55
+    curve_ = f * (1 + depth * np.sin(2 * np.pi * 5.2 * t))
+    out = pulse(curve_, 0.5) * 0.45 + triangle(phase_of(curve_)) * 0.55
     return out * adsr(n, 0.02, 0.2, 0.7, min(0.25, length * 0.3))
 
 
@@ -136,7 +136,7 @@ class Loop:
         out = out + wet
         # Gentle saturation keeps the peaks round; then a fixed head-room.
         out = np.tanh(out * 0.9) / 0.9
-        return out * (10 ** (-1.5 / 20) / np.max(np.abs(out)))
+        return out * (10 ** (-2.0 / 20) / np.max(np.abs(out)))
 
 
 def chord_notes(spec):

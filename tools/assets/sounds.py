@@ -4,7 +4,7 @@ little in pitch and length so that repeats do not tire the ear."""
 import numpy as np
 
 from synth import (RATE, adsr, curve, decay, echo, fade, highpass, lowpass, noise,
-                   phase_of, rms_db, saw, seconds, sine, square, triangle, write_wav)
+                   phase_of, pulse, rms_db, sawtooth, seconds, triangle, write_wav)
 
 PEAK = 10 ** (-1.5 / 20)  # every sound peaks at -1.5 dBFS at most
 
@@ -25,7 +25,7 @@ def beep(v):
     pitch = [784, 880, 988, 1175, 1319, 880, 1047, 1175][v]
     n = seconds(0.045 + 0.005 * (v % 3))
     freq = curve(n, (0, pitch), (1, pitch * 0.98))
-    tone = square(phase_of(freq), 0.25) * 0.7 + triangle(phase_of(freq * 2)) * 0.3
+    tone = pulse(freq, 0.25) * 0.7 + triangle(phase_of(freq * 2)) * 0.3
     return level(tone * adsr(n, 0.002, 0.02, 0.45, 0.015), -19)
 
 
@@ -35,8 +35,7 @@ def nope(v):
     parts = []
     for k, (f, length) in enumerate(((base * 1.19, 0.09), (base, 0.13 + 0.01 * (v % 3)))):
         n = seconds(length)
-        ph = phase_of(np.full(n, f))
-        tone = square(ph, 0.5) * 0.6 + saw(phase_of(np.full(n, f * 1.007))) * 0.4
+        tone = pulse(np.full(n, f), 0.5) * 0.6 + sawtooth(np.full(n, f * 1.007)) * 0.4
         tone = lowpass(tone, 1400)
         parts.append(tone * adsr(n, 0.004, 0.03, 0.7, 0.03))
         if k == 0:
@@ -52,7 +51,7 @@ def jetpack(v):
     dull = lowpass(hiss, 700)
     sweep = curve(n, (0, 0.0), (0.15, 1.0), (0.6, 0.5), (1, 0.0))
     air = dull * (1 - sweep) + bright * sweep
-    rumble = square(phase_of(curve(n, (0, 70 + 3 * v), (1, 48))), 0.5)
+    rumble = pulse(curve(n, (0, 70 + 3 * v), (1, 48)), 0.5)
     rumble = lowpass(rumble, 300)
     sound = air * 0.8 + rumble * 0.35
     return level(sound * adsr(n, 0.01, 0.08, 0.7, 0.18), -16)
@@ -69,7 +68,7 @@ def crystal(v):
         m = n - start
         vib = 1 + 0.004 * np.sin(2 * np.pi * 7 * np.arange(m) / RATE)
         ph = phase_of(f * vib)
-        tone = square(ph, 0.125) * 0.35 + triangle(ph) * 0.65
+        tone = pulse(f * vib, 0.125) * 0.35 + triangle(ph) * 0.65
         out[start:] += tone * decay(m, 0.35 if k < 3 else 0.45) * (0.8 if k < 3 else 1.0)
     out = echo(out, 0.09, 0.35, taps=3)
     return level(out, -19)
@@ -93,7 +92,7 @@ def bat(v):
         f = 2100 * (1 + 0.05 * v) * (1.12 if k else 1.0)
         freq = curve(n, (0, f * 0.8), (0.35, f * 1.15), (1, f * 0.9))
         freq = freq * (1 + 0.06 * np.sin(2 * np.pi * 45 * np.arange(n) / RATE))
-        tone = saw(phase_of(freq)) * 0.6 + square(phase_of(freq * 1.5), 0.3) * 0.4
+        tone = sawtooth(freq) * 0.6 + pulse(freq * 1.5, 0.3) * 0.4
         tone = highpass(lowpass(tone, 5000), 600)
         parts.append(tone * adsr(n, 0.005, 0.02, 0.7, 0.03))
         parts.append(np.zeros(seconds(0.03)))
@@ -111,7 +110,7 @@ def teleport():
         out += triangle(phase_of(rise * ratio)) * gain
     steps = (t * 24).astype(int) % 4
     sparkle = rise * 2 * np.array([1, 1.26, 1.5, 2.0])[steps]
-    out += square(phase_of(sparkle), 0.25) * 0.22 * (0.6 + 0.4 * np.sin(2 * np.pi * 6 * t))
+    out += pulse(sparkle, 0.25) * 0.22 * (0.6 + 0.4 * np.sin(2 * np.pi * 6 * t))
     out += lowpass(noise(n, 300), 6000) * curve(n, (0, 0), (0.7, 0.06), (1, 0))
     out *= curve(n, (0, 0), (0.15, 0.7), (0.75, 1.0), (1, 0))
     out = echo(out, 0.12, 0.3, taps=3)[:seconds(3.6)]
@@ -124,7 +123,7 @@ def alert():
     for _ in range(2):
         n = seconds(0.62)
         freq = curve(n, (0, 420), (0.7, 760), (1, 760))
-        tone = saw(phase_of(freq)) * 0.5 + square(phase_of(freq * 1.005), 0.5) * 0.5
+        tone = sawtooth(freq) * 0.5 + pulse(freq * 1.005, 0.5) * 0.5
         tone = lowpass(tone, 2600)
         parts.append(tone * adsr(n, 0.02, 0.1, 0.85, 0.12))
         parts.append(np.zeros(seconds(0.12)))

@@ -119,3 +119,32 @@ def write_wav(path, signal):
         out.setsampwidth(2)
         out.setframerate(RATE)
         out.writeframes(pcm.tobytes())
+
+
+def _blep(t, dt):
+    """PolyBLEP correction around a waveform's jump, against aliasing."""
+    out = np.zeros_like(t)
+    low = t < dt
+    x = t[low] / dt[low]
+    out[low] = x + x - x * x - 1
+    high = t > 1 - dt
+    x = (t[high] - 1) / dt[high]
+    out[high] = x * x + x + x + 1
+    return out
+
+
+def pulse(freq, duty=0.5):
+    """Band-limited pulse wave for a frequency curve (one value per sample)."""
+    freq = np.asarray(freq, dtype=float)
+    t = phase_of(freq) % 1.0
+    dt = np.clip(freq / RATE, 1e-9, 0.5)
+    naive = np.where(t < duty, 1.0, -1.0)
+    return naive + _blep(t, dt) - _blep((t - duty) % 1.0, dt)
+
+
+def sawtooth(freq):
+    """Band-limited sawtooth for a frequency curve (one value per sample)."""
+    freq = np.asarray(freq, dtype=float)
+    t = phase_of(freq) % 1.0
+    dt = np.clip(freq / RATE, 1e-9, 0.5)
+    return 2.0 * t - 1.0 - _blep(t, dt)

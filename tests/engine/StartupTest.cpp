@@ -1,0 +1,117 @@
+#include "support/TempContent.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    bool exited = false;
+    int status = -1;
+    std::string err;
+};
+
+// Runs the game binary in the current directory with the environment changed
+// by `changes` (an empty value removes the variable). With `run_for` set, the
+// game is asked to quit by SIGTERM after that long, as a desktop would.
+Outcome run_game(std::map<std::string, std::string> const& changes,
+                 std::chrono::milliseconds run_for = std::chrono::milliseconds(0)) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string const variable = *entry;
+        std::string const key = variable.substr(0, variable.find('='));
+        if (changes.count(key) == 0) variables.push_back(variable);
+    }
+    for (auto const& [key, value] : changes) {
+        if (!value.empty()) variables.push_back(key + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string binary = QUELVANE_BINARY;
+    char* argv[] = {binary.data(), nullptr};
+
+    int const err_file = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int const null_file = open("/dev/null", O_WRONLY);
+    pid_t const pid = fork();
+    if (pid == 0) {
+        dup2(null_file, STDOUT_FILENO);
+        dup2(err_file, STDERR_FILENO);
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    close(err_file);
+    close(null_file);
+
+    Outcome outcome;
+    auto const start = std::chrono::steady_clock::now();
+    bool signalled = run_for.count() == 0;
+    int status = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            outcome.exited = WIFEXITED(status);
+            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            break;
+        }
+        if (!signalled && std::chrono::steady_clock::now() - start >= run_for) {
+            kill(pid, SIGTERM);
+            signalled = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (outcome.status == -1 && !outcome.exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    std::ifstream in("stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    outcome.err = text.str();
+    return outcome;
+}
+
+// Without a display SDL would quietly fall back to a driver that shows
+// nothing; the game must say so and stop instead of running on unseen.
+TEST(Startup, WithoutADisplayTheGameSaysSoAndFails) {
+    TempContent content;
+    std::string const runtime = std::filesystem::current_path().string();
+    Outcome const outcome = run_game({{"SDL_VIDEODRIVER", ""},
+                                      {"SDL_RENDER_DRIVER", ""},
+                                      {"DISPLAY", ""},
+                                      {"WAYLAND_DISPLAY", ""},
+                                      {"XDG_RUNTIME_DIR", runtime},
+                                      {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_EQ(outcome.err.rfind("Quelvane cannot open its window: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+}
+
+TEST(Startup, OnAChosenHeadlessDriverTheGameRunsAndQuitsCleanly) {
+    TempContent content;
+    Outcome const outcome = run_game({{"SDL_VIDEODRIVER", "offscreen"},
+                                      {"SDL_RENDER_DRIVER", "software"},
+                                      {"SDL_AUDIODRIVER", "dummy"}},
+                                     std::chrono::milliseconds(1500));
+    ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.find("cannot open its window"), std::string::npos) << outcome.err;
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Runs the built game in a real X window on a virtual display: waits for the
+# window, presses Return on the title, checks that the window shows a picture,
+# asks the window to close as a window manager would, and expects exit status 0.
+set -u
+
+usage="usage: smoke-test.sh path/to/quelvane"
+binary=$(realpath "${1:?$usage}")
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+fail() {
+    echo "smoke test: $*" >&2
+    if [ -n "${work:-}" ] && [ -s "$work/game.log" ]; then
+        echo "--- game output ---" >&2
+        cat "$work/game.log" >&2
+    fi
+    exit 1
+}
+
+for tool in Xvfb xdotool xwd /usr/bin/python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -x "$binary" ] || fail "$binary is not an executable"
+
+display=""
+for n in $(seq 97 160); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+        display=":$n"
+        break
+    fi
+done
+[ -n "$display" ] || fail "no free X display"
+
+work=$(mktemp -d)
+xvfb=""
+game=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The window opens centred at the picture's own 512 x 448 and then grows to
+# 1024 x 896 from the same corner, so the screen must hold it from there.
+Xvfb "$display" -screen 0 2048x1792x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+ready=""
+for _ in $(seq 100); do
+    if xdotool getdisplaygeometry >/dev/null 2>&1; then
+        ready=yes
+        break
+    fi
+    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start on $display: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[ -n "$ready" ] || fail "Xvfb on $display did not answer"
+
+cd "$root" || fail "cannot enter $root"
+SDL_AUDIODRIVER=dummy "$binary" >"$work/game.log" 2>&1 &
+game=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quelvane$' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window named Quelvane appeared"
+kill -0 "$game" 2>/dev/null || fail "the game ended before it was asked to"
+
+# Let the title run a moment, then start a game with Return.
+sleep 1
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key --clearmodifiers Return
+sleep 1.5
+kill -0 "$game" 2>/dev/null || fail "the game ended after Return"
+
+xwd -id "$window" -silent >"$work/shot.xwd" || fail "xwd could not capture the window"
+/usr/bin/python3 - "$work/shot.xwd" <<'PYTHON' || fail "the window's picture is blank or not 1024 x 896"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+fields = struct.unpack(">25I", data[:100])
+header_size, width, height, bits, line, ncolors = fields[0], fields[4], fields[5], fields[11], fields[12], fields[19]
+pixels = data[header_size + 12 * ncolors:]
+step = bits // 8
+colours = {pixels[i:i + step] for i in range(0, min(len(pixels), line * height), step)}
+print(f"screenshot {width}x{height}, {len(colours)} colours")
+sys.exit(0 if len(colours) >= 16 and (width, height) == (1024, 896) else 1)
+PYTHON
+
+# WM_DELETE_WINDOW, as a window manager sends it when the user closes the window.
+/usr/bin/python3 - "$window" <<'PYTHON' || fail "could not send the close request"
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                           ctypes.POINTER(Event)]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.display = display
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+event.xclient.data[1] = 0  # CurrentTime
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PYTHON
+
+status=""
+for _ in $(seq 100); do
+    if ! kill -0 "$game" 2>/dev/null; then
+        wait "$game"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$status" ] || fail "the game did not end after the window was closed"
+game=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+echo "smoke test: passed on $display"
