@@ -21,6 +21,7 @@ public:
     Bench() : previous(std::filesystem::current_path()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         std::string pattern = (std::filesystem::temp_directory_path() / "quelvane-bench-XXXXXX").string();
         root = mkdtemp(pattern.data());

@@ -67,6 +67,42 @@ int frame_of(Planet::Tile::Value kind, int variant, KindAt const& kind_at) {
     }
 }
 
+// One step of cave smoothing for one row, from the kinds of the row and of
+// the rows above and below it: a rock or cave tile becomes rock where at least
+// six of the nine tiles around it, itself included, are rock, else cave.
+void smooth_row(Planet::Kinds const& above, Planet::Kinds const& here, Planet::Kinds const& below,
+                Planet::Kinds& out) {
+    using Tile = Planet::Tile;
+    constexpr int n = Planet::kColumns;
+    // Rock per column over the three rows, with the wrapped neighbours of the
+    // first and last columns repeated at both ends.
+    std::array<std::uint8_t, n + 2> column_rock;
+    for (int c = 0; c < n; ++c) {
+        column_rock[c + 1] = static_cast<std::uint8_t>((above[c] == Tile::Rock) +
+                                                       (here[c] == Tile::Rock) +
+                                                       (below[c] == Tile::Rock));
+    }
+    column_rock[0] = column_rock[n];
+    column_rock[n + 1] = column_rock[1];
+    for (int c = 0; c < n; ++c) {
+        const int count = column_rock[c] + column_rock[c + 1] + column_rock[c + 2];
+        const bool ground = here[c] == Tile::Rock || here[c] == Tile::Cave;
+        out[c] = ground ? (count >= 6 ? Tile::Rock : Tile::Cave) : here[c];
+    }
+}
+
+// Removes, left to right and in place, the caves with open sky on both sides.
+void open_peaks(Planet::Kinds& row) {
+    using Tile = Planet::Tile;
+    constexpr int n = Planet::kColumns;
+    for (int c = 0; c < n; ++c) {
+        if (row[c] == Tile::Cave && row[(c + n - 1) & (n - 1)] == Tile::Empty &&
+            row[(c + 1) & (n - 1)] == Tile::Empty) {
+            row[c] = Tile::Empty;
+        }
+    }
+}
+
 }  // namespace
 
 Planet::Planet(unsigned int seed) : sprites("terrain.png", 16, 16, 16), rng(seed) {}
@@ -203,76 +239,120 @@ void Planet::generate() {
         tiles[(kRows - 1) * kColumns + c] = Tile{Tile::Rock, c, kRows - 1, 0};
     }
 
-    smooth_caves();
-    smooth_caves();
-    smooth_peaks();
+    // Above the highest ground every row is sky, which the later steps leave alone.
+    const int first_ground =
+        std::min(*std::min_element(surface.begin(), surface.end()) + 1, kRows - 1);
+    finish_terrain(first_ground);
+}
 
-    // Cave mouths and the surface. Each column is walked down from the top until
-    // its first rock; the columns are independent, so all of them go down together.
+void Planet::finish_terrain(int first_row) {
+    // The remaining steps of generation in one sweep down the grid, each a few
+    // rows behind the one before it, so that every row is read from the grid
+    // once and written back once:
+    //   row r of the first smoothing step needs the original rows r - 1 .. r + 1,
+    //   row r of the second step the once-smoothed rows r - 1 .. r + 1,
+    //   the peaks of row r only row r itself,
+    //   the cave mouths of row r the finished row r - 1 (columns go down together),
+    //   the items and frames of row r the finished rows r - 1 .. r + 1.
+    // Rows rotate through rings of three. The draws come in the order of the
+    // items and frames, row by row, exactly as when the steps run one by one.
+    const UniformInt roll(0, 99);
+    for (int i = 0; i < first_row * kColumns; ++i) {
+        roll(rng);  // the frame variants of the sky rows, which have no frame
+    }
+
+    const Kinds sky{};
+    Kinds bedrock;
+    bedrock.fill(Tile::Rock);
+    std::array<Kinds, 3> original;
+    std::array<Kinds, 3> once;
+    std::array<Kinds, 3> finished_rows;
+    const auto ring = [](std::array<Kinds, 3>& rows, int r) -> Kinds& { return rows[r % 3]; };
+
+    // Row r after both smoothing steps and the peaks, for r = first_row .. 254 in order.
+    const auto smoothed = [&](int r, Kinds& out) {
+        if (r == first_row) {
+            copy_kinds(r, ring(original, r));
+            copy_kinds(r + 1, ring(original, r + 1));
+            smooth_row(sky, ring(original, r), ring(original, r + 1), ring(once, r));
+        }
+        if (r + 1 < kRows - 1) {
+            copy_kinds(r + 2, ring(original, r + 2));
+            smooth_row(ring(original, r), ring(original, r + 1), ring(original, r + 2),
+                       ring(once, r + 1));
+        } else {
+            ring(once, r + 1) = ring(original, r + 1);
+        }
+        smooth_row(r > first_row ? ring(once, r - 1) : sky, ring(once, r), ring(once, r + 1), out);
+        open_peaks(out);
+    };
+
+    // The first four caves above the first rock of a column open to the sky; that
+    // rock becomes surface when the tile on it is open.
     std::array<int, kColumns> caves{};
-    std::array<bool, kColumns> finished{};
+    std::array<bool, kColumns> reached_rock{};
     int open_columns = kColumns;
-    for (int r = 0; r < kRows && open_columns > 0; ++r) {
-        Tile* row = &tiles[r * kColumns];
-        for (int c = 0; c < kColumns; ++c) {
-            if (finished[c]) {
+    const auto open_mouths = [&](int r, Kinds const& above, Kinds& here) {
+        for (int c = 0; c < kColumns && open_columns > 0; ++c) {
+            if (reached_rock[c]) {
                 continue;
             }
-            Tile& here = row[c];
-            if (here.value == Tile::Cave) {
+            if (here[c] == Tile::Cave) {
                 if (++caves[c] <= 4) {
-                    here = Tile{Tile::Empty, c, r, 0};
+                    here[c] = Tile::Empty;
                 }
-            } else if (here.value == Tile::Rock) {
-                if (r == 0 || tiles[(r - 1) * kColumns + c].value == Tile::Empty) {
-                    here = Tile{Tile::Surface, c, r, 0};
+            } else if (here[c] == Tile::Rock) {
+                if (r == 0 || above[c] == Tile::Empty) {
+                    here[c] = Tile::Surface;
                 }
-                finished[c] = true;
+                reached_rock[c] = true;
                 --open_columns;
             }
         }
-    }
+    };
 
-    const UniformInt roll(0, 99);
-    for (int r = 0; r < kRows; ++r) {
+    // Items and frames of row r, then the row's kinds and frames into the grid.
+    const auto dress = [&](int r, Kinds const& above, Kinds const& here, Kinds const& below) {
         const double y = (r + 1) * 16.0;
         Tile* row = &tiles[r * kColumns];
-        Tile const* row_above = r > 0 ? row - kColumns : nullptr;
-        Tile const* row_below = r < kRows - 1 ? row + kColumns : nullptr;
-        // Same answers as get_tile, without its copy, for a row known to be in the grid.
-        const auto kind_near = [row, row_above, row_below](int c, int dx, int dy) {
-            const int column = (c + dx) & (kColumns - 1);
-            if (dy < 0) {
-                return row_above ? row_above[column].value : Tile::Empty;
-            }
-            if (dy > 0) {
-                return row_below ? row_below[column].value : Tile::Rock;
-            }
-            return row[column].value;
-        };
         for (int c = 0; c < kColumns; ++c) {
-            Tile& here = row[c];
-            if (here.value == Tile::Cave) {
+            if (here[c] == Tile::Cave) {
                 const double x = (c + 0.5) * 16.0;
-                if (row_above && row_above[c].value == Tile::Rock) {
+                if (above[c] == Tile::Rock) {
                     if (roll(rng) < 10) {
                         items.emplace_back(Item::Type::Ceiling, x, y, roll(rng) % 2);
                     }
-                } else if (!row_below || row_below[c].value == Tile::Rock) {
+                } else if (below[c] == Tile::Rock) {
                     if (roll(rng) < 2) {
                         items.emplace_back(Item::Type::Crystal, x, y, roll(rng) % 2);
                     }
                 }
             }
-            // The same choice as pick_sprite(c, r, variant), inlined: it runs for every tile.
             const int variant = roll(rng) % 4;
-            const int frame = frame_of(here.value, variant,
-                                       [&kind_near, c](int dx, int dy) { return kind_near(c, dx, dy); });
-            if (frame >= 0) {
-                here.sprite = frame;
-            }
+            const int frame = frame_of(here[c], variant, [&, c](int dx, int dy) {
+                Kinds const& kinds = dy < 0 ? above : (dy > 0 ? below : here);
+                return kinds[(c + dx) & (kColumns - 1)];
+            });
+            row[c].value = here[c];
+            row[c].sprite = frame >= 0 ? frame : 0;
+        }
+    };
+
+    for (int r = first_row; r < kRows; ++r) {
+        Kinds& here = ring(finished_rows, r);
+        if (r < kRows - 1) {
+            smoothed(r, here);
+        } else {
+            copy_kinds(r, here);
+        }
+        open_mouths(r, r > first_row ? ring(finished_rows, r - 1) : sky, here);
+        if (r > first_row) {
+            dress(r - 1, r - 1 > first_row ? ring(finished_rows, r - 2) : sky,
+                  ring(finished_rows, r - 1), here);
         }
     }
+    dress(kRows - 1, kRows - 1 > first_row ? ring(finished_rows, kRows - 2) : sky,
+          ring(finished_rows, kRows - 1), bedrock);
 }
 
 void Planet::smooth_caves() {
@@ -283,51 +363,21 @@ void Planet::smooth_caves() {
     to_rock.reserve(4096);
     to_cave.reserve(4096);
 
-    // Rock flags of the rows above, at and below the current one, rolled down the
-    // grid so that every tile is read once per step.
-    std::array<std::uint8_t, kColumns> above{};
-    std::array<std::uint8_t, kColumns> here{};
-    std::array<std::uint8_t, kColumns> below{};
-    // Also tells whether the row holds any rock or cave at all: the sky rows
-    // above the ground have nothing to smooth.
-    const auto rock_flags = [this](int r, std::array<std::uint8_t, kColumns>& flags) {
-        Tile const* row = &tiles[r * kColumns];
-        bool ground = false;
-        for (int c = 0; c < kColumns; ++c) {
-            flags[c] = row[c].value == Tile::Rock;
-            ground |= row[c].value == Tile::Rock || row[c].value == Tile::Cave;
-        }
-        return ground;
-    };
-    bool ground_here = rock_flags(0, here);
-    std::array<int, kColumns> column_rock{};
+    Kinds above{};
+    Kinds here;
+    Kinds below;
+    Kinds next;
+    copy_kinds(0, here);
     for (int r = 0; r < kRows - 1; ++r) {
-        const bool ground_below = rock_flags(r + 1, below);
-        if (!ground_here) {
-            above = here;
-            here = below;
-            ground_here = ground_below;
-            continue;
-        }
+        copy_kinds(r + 1, below);
+        smooth_row(above, here, below, next);
         for (int c = 0; c < kColumns; ++c) {
-            column_rock[c] = above[c] + here[c] + below[c];
-        }
-        Tile const* row = &tiles[r * kColumns];
-        for (int c = 0; c < kColumns; ++c) {
-            const Tile::Value value = row[c].value;
-            if (value != Tile::Rock && value != Tile::Cave) {
-                continue;
-            }
-            const int count = column_rock[(c + kColumns - 1) & (kColumns - 1)] + column_rock[c] +
-                              column_rock[(c + 1) & (kColumns - 1)];
-            const Tile::Value becomes = count >= 6 ? Tile::Rock : Tile::Cave;
-            if (becomes != value) {
-                (becomes == Tile::Rock ? to_rock : to_cave).push_back(r * kColumns + c);
+            if (next[c] != here[c]) {
+                (next[c] == Tile::Rock ? to_rock : to_cave).push_back(r * kColumns + c);
             }
         }
-        above = here;
-        here = below;
-        ground_here = ground_below;
+        std::swap(above, here);
+        std::swap(here, below);
     }
     for (int i : to_rock) {
         tiles[i].value = Tile::Rock;
@@ -339,14 +389,24 @@ void Planet::smooth_caves() {
 
 void Planet::smooth_peaks() {
     for (int r = 0; r < kRows - 1; ++r) {
-        Tile* row = &tiles[r * kColumns];
-        for (int c = 0; c < kColumns; ++c) {
-            if (row[c].value == Tile::Cave &&
-                row[(c + kColumns - 1) & (kColumns - 1)].value == Tile::Empty &&
-                row[(c + 1) & (kColumns - 1)].value == Tile::Empty) {
-                row[c].value = Tile::Empty;
-            }
-        }
+        Kinds row;
+        copy_kinds(r, row);
+        open_peaks(row);
+        store_kinds(r, row);
+    }
+}
+
+void Planet::copy_kinds(int r, Kinds& out) const {
+    Tile const* row = &tiles[r * kColumns];
+    for (int c = 0; c < kColumns; ++c) {
+        out[c] = row[c].value;
+    }
+}
+
+void Planet::store_kinds(int r, Kinds const& kinds) {
+    Tile* row = &tiles[r * kColumns];
+    for (int c = 0; c < kColumns; ++c) {
+        row[c].value = kinds[c];
     }
 }
 

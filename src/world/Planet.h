@@ -55,10 +55,20 @@ public:
 
     static bool solid(Tile::Value value);
 
+    // The kinds of one row of tiles.
+    using Kinds = std::array<Tile::Value, kColumns>;
+
     SpriteMap sprites;
     std::mt19937 rng;
 
 private:
+    // Everything generate does after the noise: two steps of smooth_caves,
+    // smooth_peaks, cave mouths, items and frames, for a grid whose rows above
+    // first_row are all Empty.
+    void finish_terrain(int first_row);
+    void copy_kinds(int row, Kinds& out) const;
+    void store_kinds(int row, Kinds const& kinds);
+
     std::array<Tile, kColumns * kRows> tiles;
 
 public:

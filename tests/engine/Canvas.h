@@ -11,12 +11,20 @@
 #include <utility>
 #include <vector>
 
+// SDL's headless drivers, with the window's pixels kept by the video driver
+// itself: otherwise SDL backs them with an OpenGL texture, loading (and at exit
+// unloading) the system's GL libraries for nothing.
+inline void use_headless_graphics() {
+    use_headless_sdl();
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
 // A headless graphics device whose window is exactly its logical picture, so
 // that every drawn pixel can be read back at its own coordinates.
 class Canvas {
 public:
     explicit Canvas(int width = 64, int height = 64, int scale = 1) {
-        use_headless_sdl();
+        use_headless_graphics();
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         graphics = std::make_unique<Graphics>(config(width, height, scale));
         graphics->clear();

@@ -1,10 +1,13 @@
 #include "engine/Game.h"
 #include "engine/Screen.h"
-#include "support/Headless.h"
+#include "Canvas.h"
 #include "support/TempContent.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +92,7 @@ std::string silent_wav() {
 
 // Chooses SDL's headless drivers before any member below starts SDL.
 struct HeadlessDrivers {
-    HeadlessDrivers() { use_headless_sdl(); }
+    HeadlessDrivers() { use_headless_graphics(); }
 };
 
 class GameShell : public ::testing::Test {
@@ -252,7 +255,7 @@ TEST_F(GameShell, LoopRunsUntilTheLastScreenLeavesAndReturnsZero) {
 }
 
 TEST(GameOwnership, TheCurrentScreenGoesWithTheGame) {
-    use_headless_sdl();
+    use_headless_graphics();
     TempContent content;
     Script script;
     {
@@ -267,7 +270,12 @@ TEST(GameOwnership, TheCurrentScreenGoesWithTheGame) {
 }
 
 TEST(GameDefaults, TitleAndSizeConstructorOpensFullscreen) {
-    use_headless_sdl();
+#if defined(__SANITIZE_ADDRESS__)
+    // The default OpenGL window loads the system's GL libraries, which SDL
+    // unloads at exit with allocations of theirs still held.
+    __lsan::ScopedDisabler gl_libraries;
+#endif
+    use_headless_graphics();
     TempContent content;
     Script script;
     Game game("titled", 64, 48);
@@ -281,7 +289,7 @@ TEST(GameDefaults, TitleAndSizeConstructorOpensFullscreen) {
 
 // Started where nothing can be shown, the game says so once and gives up.
 TEST(GameWithoutDisplay, LoopReportsTheWindowAndReturnsNonZero) {
-    use_headless_sdl();
+    use_headless_graphics();
     TempContent content;
     std::string const requested = std::getenv("SDL_VIDEODRIVER");
     Script script;

@@ -75,7 +75,7 @@ TEST(GraphicsDevice, ToggleFullscreenTwiceRestoresTheConfiguredWindowSize) {
 }
 
 TEST(GraphicsDevice, StartsOnTheDesktopWhenAskedFullscreen) {
-    use_headless_sdl();
+    use_headless_graphics();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     {
         Graphics::Config config = Canvas::config(512, 448, 2);
@@ -105,7 +105,7 @@ TEST(GraphicsDevice, ClearFillsWithTheColourAndSetColourSplitsRgba) {
 
 // A device that finds no display must say so rather than run on invisibly.
 TEST(GraphicsDevice, AnInvisibleDriverNobodyAskedForIsNotUsable) {
-    use_headless_sdl();
+    use_headless_graphics();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     std::string const requested = std::getenv("SDL_VIDEODRIVER");
     unsetenv("SDL_VIDEODRIVER");
@@ -124,7 +124,7 @@ TEST(GraphicsDevice, AnInvisibleDriverNobodyAskedForIsNotUsable) {
 }
 
 TEST(GraphicsDevice, WithoutAWindowItSaysWhyAndDrawingIsHarmless) {
-    use_headless_sdl();
+    use_headless_graphics();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     {
         // SDL refuses windows wider than 16384 pixels.

@@ -149,6 +149,14 @@ TEST_F(PresentationTest, ParallaxBackdropTilesFromItsScrolledStart) {
     strip.draw(*rig.graphics, -100, 0);
     EXPECT_EQ(ScreenRig::at(rig.pixels(), 49, 0), kBlack) << "nothing left of the start";
     EXPECT_EQ(ScreenRig::at(rig.pixels(), 50, 0), 0xFF0000FFu);
+
+    // Far along, the copies still line up with the start: -100000 + 391 * 256 = 96.
+    rig.graphics->clear();
+    ParallaxBackdrop("strip.png", 256, 32, 1.0).draw(*rig.graphics, 100000, 0);
+    const auto far = rig.pixels();
+    EXPECT_EQ(ScreenRig::at(far, 96, 0), 0xFF0000FFu);
+    EXPECT_EQ(ScreenRig::at(far, 352, 0), 0xFF0000FFu);
+    EXPECT_EQ(ScreenRig::at(far, 0, 0), 0x00FF00FFu);
 }
 
 TEST_F(PresentationTest, ParticleFallsAndFades) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
@@ -26,6 +27,28 @@ Planet const& planet_of(unsigned int seed) {
         slot = generated(seed);
     }
     return *slot;
+}
+
+// FNV-1a over every tile's kind and frame and every item, in order.
+std::uint64_t fingerprint(Planet const& planet) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::int64_t value) {
+        hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull;
+    };
+    for (int r = 0; r < Planet::kRows; ++r) {
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            const Planet::Tile t = planet.get_tile(c, r);
+            mix(t.value);
+            mix(t.sprite);
+        }
+    }
+    for (Item const& item : planet.items) {
+        mix(static_cast<int>(item.type));
+        mix(static_cast<std::int64_t>(item.x * 2));
+        mix(static_cast<std::int64_t>(item.y));
+        mix(item.variant);
+    }
+    return hash;
 }
 
 class Generation : public testing::TestWithParam<unsigned int> {
@@ -151,9 +174,9 @@ TEST(GenerationDraws, TerrainDependsOnlyOnTheEngineAfterTheLore) {
     }
 }
 
-// Pins the planet of seed 1, so that any change in the order of draws, the
-// noise arguments or the reductions shows up here.
-TEST(GenerationDraws, SeedOneKeepsItsShape) {
+// Pins the planets of seeds 1 and 123456, so that any change in the order of
+// draws, the noise arguments or the reductions shows up here.
+TEST(GenerationDraws, PinnedSeedsKeepTheirShape) {
     Planet const& planet = planet_of(1u);
     std::map<Kind, int> kinds;
     for (int r = 0; r < Planet::kRows; ++r) {
@@ -171,6 +194,8 @@ TEST(GenerationDraws, SeedOneKeepsItsShape) {
     }
     EXPECT_EQ(planet.items.size(), 913u);
     EXPECT_EQ(crystals, 164);
+    EXPECT_EQ(fingerprint(planet), 11362941888838301625ull);
+    EXPECT_EQ(fingerprint(planet_of(123456u)), 12834568657964107882ull);
 }
 
 TEST(GenerationDraws, RandomTileDrawsTheRowThenTheColumnUntilTheKindMatches) {
