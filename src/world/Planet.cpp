@@ -210,18 +210,46 @@ void Planet::generate_lore() {
 void Planet::generate() {
     const float z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
 
-    // The ground line of every column first, so that the grid can then be
-    // filled row by row, in memory order.
-    std::array<int, kColumns> surface{};
+    Ground surface{};
     for (int c = 0; c < kColumns; ++c) {
         const float h = stb_perlin_turbulence_noise3(static_cast<float>(c) / 128.0f, 0.0f, z, 2.0f,
                                                      0.5f, 6);
         surface[c] = static_cast<int>(h * 64) + 64;
     }
-    for (int r = 0; r < kRows - 1; ++r) {
+    build_terrain(z, surface);
+}
+
+void Planet::build_terrain(float z, Ground const& surface) {
+    // The steps of generation run as one sweep down the grid, each a few rows
+    // behind the one before it, so that the grid is written once, row by row:
+    //   the noise gives row r of the original terrain;
+    //   row r of the first smoothing step needs the original rows r - 1 .. r + 1,
+    //   row r of the second step the once-smoothed rows r - 1 .. r + 1,
+    //   the peaks of row r only row r itself,
+    //   the cave mouths of row r the finished row r - 1 (columns go down together),
+    //   the items and frames of row r the finished rows r - 1 .. r + 1.
+    // Rows rotate through rings of three. The draws come in the order of the
+    // items and frames, row by row, exactly as when the steps run one by one.
+    // Above the highest ground every row is sky, which no step changes.
+    const int first_row =
+        std::min(*std::min_element(surface.begin(), surface.end()) + 1, kRows - 1);
+    const UniformInt roll(0, 99);
+    for (int r = 0; r < first_row; ++r) {
         Tile* row = &tiles[r * kColumns];
         for (int c = 0; c < kColumns; ++c) {
-            Tile::Value value = Tile::Empty;
+            row[c] = Tile{Tile::Empty, c, r, 0};
+            roll(rng);  // the frame variant, which sky does not use
+        }
+    }
+
+    // Row r of the terrain as the noise makes it.
+    const auto ground_row = [z, &surface](int r, Kinds& out) {
+        if (r == kRows - 1) {
+            out.fill(Tile::Rock);
+            return;
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            out[c] = Tile::Empty;
             if (r > surface[c]) {
                 const float n = stb_perlin_ridge_noise3(static_cast<float>(c) / 64.0f,
                                                         static_cast<float>(r) / 16.0f, z, 4.0f,
@@ -230,36 +258,10 @@ void Planet::generate() {
                 // so caves open up with depth.
                 const float threshold =
                     static_cast<float>(0.65 - ((r - surface[c]) * 0.1) / (256 - surface[c]));
-                value = n > threshold ? Tile::Cave : Tile::Rock;
+                out[c] = n > threshold ? Tile::Cave : Tile::Rock;
             }
-            row[c] = Tile{value, c, r, 0};
         }
-    }
-    for (int c = 0; c < kColumns; ++c) {
-        tiles[(kRows - 1) * kColumns + c] = Tile{Tile::Rock, c, kRows - 1, 0};
-    }
-
-    // Above the highest ground every row is sky, which the later steps leave alone.
-    const int first_ground =
-        std::min(*std::min_element(surface.begin(), surface.end()) + 1, kRows - 1);
-    finish_terrain(first_ground);
-}
-
-void Planet::finish_terrain(int first_row) {
-    // The remaining steps of generation in one sweep down the grid, each a few
-    // rows behind the one before it, so that every row is read from the grid
-    // once and written back once:
-    //   row r of the first smoothing step needs the original rows r - 1 .. r + 1,
-    //   row r of the second step the once-smoothed rows r - 1 .. r + 1,
-    //   the peaks of row r only row r itself,
-    //   the cave mouths of row r the finished row r - 1 (columns go down together),
-    //   the items and frames of row r the finished rows r - 1 .. r + 1.
-    // Rows rotate through rings of three. The draws come in the order of the
-    // items and frames, row by row, exactly as when the steps run one by one.
-    const UniformInt roll(0, 99);
-    for (int i = 0; i < first_row * kColumns; ++i) {
-        roll(rng);  // the frame variants of the sky rows, which have no frame
-    }
+    };
 
     const Kinds sky{};
     Kinds bedrock;
@@ -272,12 +274,12 @@ void Planet::finish_terrain(int first_row) {
     // Row r after both smoothing steps and the peaks, for r = first_row .. 254 in order.
     const auto smoothed = [&](int r, Kinds& out) {
         if (r == first_row) {
-            copy_kinds(r, ring(original, r));
-            copy_kinds(r + 1, ring(original, r + 1));
+            ground_row(r, ring(original, r));
+            ground_row(r + 1, ring(original, r + 1));
             smooth_row(sky, ring(original, r), ring(original, r + 1), ring(once, r));
         }
         if (r + 1 < kRows - 1) {
-            copy_kinds(r + 2, ring(original, r + 2));
+            ground_row(r + 2, ring(original, r + 2));
             smooth_row(ring(original, r), ring(original, r + 1), ring(original, r + 2),
                        ring(once, r + 1));
         } else {
@@ -333,8 +335,7 @@ void Planet::finish_terrain(int first_row) {
                 Kinds const& kinds = dy < 0 ? above : (dy > 0 ? below : here);
                 return kinds[(c + dx) & (kColumns - 1)];
             });
-            row[c].value = here[c];
-            row[c].sprite = frame >= 0 ? frame : 0;
+            row[c] = Tile{here[c], c, r, frame >= 0 ? frame : 0};
         }
     };
 
@@ -343,7 +344,7 @@ void Planet::finish_terrain(int first_row) {
         if (r < kRows - 1) {
             smoothed(r, here);
         } else {
-            copy_kinds(r, here);
+            ground_row(r, here);
         }
         open_mouths(r, r > first_row ? ring(finished_rows, r - 1) : sky, here);
         if (r > first_row) {

@@ -62,10 +62,12 @@ public:
     std::mt19937 rng;
 
 private:
-    // Everything generate does after the noise: two steps of smooth_caves,
-    // smooth_peaks, cave mouths, items and frames, for a grid whose rows above
-    // first_row are all Empty.
-    void finish_terrain(int first_row);
+    // The ground line of every column.
+    using Ground = std::array<int, kColumns>;
+
+    // Everything generate does after the ground line: cave noise, two steps of
+    // smooth_caves, smooth_peaks, cave mouths, items and frames.
+    void build_terrain(float z, Ground const& surface);
     void copy_kinds(int row, Kinds& out) const;
     void store_kinds(int row, Kinds const& kinds);
 

@@ -2,6 +2,7 @@
 #include "world/Planet.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_perlin.h>
 
 #include <cstdint>
 #include <map>
@@ -170,6 +171,57 @@ TEST(GenerationDraws, TerrainDependsOnlyOnTheEngineAfterTheLore) {
     for (int r = 0; r < Planet::kRows; ++r) {
         for (int c = 0; c < Planet::kColumns; ++c) {
             ASSERT_EQ(skipped->get_tile(c, r).value, reference.get_tile(c, r).value);
+        }
+    }
+}
+
+// Generation runs its steps fused in one sweep; here they run one at a time
+// through the public steps, from the noise up, and must give the same ground.
+TEST(GenerationDraws, TheSweepMatchesTheStepsOneByOne) {
+    for (unsigned int seed : {1u, 4000000000u}) {
+        Planet const& generated_planet = planet_of(seed);
+        auto planet = std::make_unique<Planet>(seed);
+        planet->generate_lore();
+        const float z =
+            static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(planet->rng));
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            const int s = static_cast<int>(
+                              stb_perlin_turbulence_noise3(c / 128.0f, 0.0f, z, 2.0f, 0.5f, 6) * 64) +
+                          64;
+            for (int r = 0; r < Planet::kRows - 1; ++r) {
+                Kind kind = Kind::Empty;
+                if (r > s) {
+                    const float n =
+                        stb_perlin_ridge_noise3(c / 64.0f, r / 16.0f, z, 4.0f, 0.5f, 1.0f, 4);
+                    const float t = static_cast<float>(0.65 - ((r - s) * 0.1) / (256 - s));
+                    kind = n > t ? Kind::Cave : Kind::Rock;
+                }
+                planet->set_tile(c, r, kind);
+            }
+            planet->set_tile(c, Planet::kRows - 1, Kind::Rock);
+        }
+        planet->smooth_caves();
+        planet->smooth_caves();
+        planet->smooth_peaks();
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            int caves = 0;
+            for (int r = 0; r < Planet::kRows; ++r) {
+                const Kind kind = planet->get_tile(c, r).value;
+                if (kind == Kind::Cave && ++caves <= 4) {
+                    planet->set_tile(c, r, Kind::Empty);
+                } else if (kind == Kind::Rock) {
+                    if (r == 0 || planet->get_tile(c, r - 1).value == Kind::Empty) {
+                        planet->set_tile(c, r, Kind::Surface);
+                    }
+                    break;
+                }
+            }
+        }
+        for (int r = 0; r < Planet::kRows; ++r) {
+            for (int c = 0; c < Planet::kColumns; ++c) {
+                ASSERT_EQ(planet->get_tile(c, r).value, generated_planet.get_tile(c, r).value)
+                    << "seed " << seed << " at " << c << "," << r;
+            }
         }
     }
 }
