@@ -209,4 +209,27 @@ TEST_F(PlanetDrawingTest, TeleportGlowThenWhiteFade) {
     EXPECT_EQ(ScreenRig::at(picture, 6, 6), kGauge) << "the HUD stays over the fade";
 }
 
+TEST_F(PlanetDrawingTest, EnemiesAreDrawnOnBothSidesOfTheSeam) {
+    constexpr std::uint32_t kCreature = 0x00FF00FFu;
+    content.write_png("sprites.png", 80, 256, [](int, int) { return kCreature; });
+    // With the camera at -100, creatures at the planet's start show 100 pixels
+    // in, and those at its end just left of them.
+    Enemy const* start = nullptr;
+    Enemy const* end = nullptr;
+    for (Enemy const& enemy : screen->get_enemies()) {
+        if (!start && enemy.x < 380) start = &enemy;
+        if (!end && enemy.x > 16300) end = &enemy;
+    }
+    ASSERT_TRUE(start && end);
+    for (Enemy const* enemy : {start, end}) {
+        screen->get_camera().x = -100;
+        screen->get_camera().y = enemy->y - 200;
+        const int cy = static_cast<int>(screen->get_camera().y);
+        const auto picture = draw();
+        const int x = static_cast<int>(enemy->x - 4) - (enemy == start ? -100 : 16284);
+        const int y = static_cast<int>(enemy->y - 6) - cy;
+        EXPECT_EQ(ScreenRig::at(picture, x, y), kCreature) << "creature at x " << enemy->x;
+    }
+}
+
 }  // namespace

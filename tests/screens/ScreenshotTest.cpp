@@ -140,6 +140,7 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
     planet.get_camera().snap(player, planet.get_planet());
     for (int i = 0; i < 10; ++i) frame(planet, 16);
     shots.take(planet, "09-planet-cave");
+    shots.zoom({160, 130, 120, 100}, "09-zoom-cave");
 
     collect_crystals(planet, rig, 1);
     frame(planet, 16, {Button::Start});
