@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct ImageFile {
     int width;
     int height;
 };
+
+void PrintTo(ImageFile const& file, std::ostream* out) {
+    *out << file.name << " " << file.width << "x" << file.height;
+}
 
 constexpr ImageFile kImages[] = {
     {"title.png", 512, 448},      {"bridge.png", 512, 448},     {"alerts.png", 240, 336},

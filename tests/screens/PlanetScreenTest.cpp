@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 
 using Button = Input::Button;
@@ -244,6 +245,10 @@ struct Refusal {
     int collected;
     const char* hint;
 };
+
+void PrintTo(Refusal const& refusal, std::ostream* out) {
+    *out << refusal.planets_cleared << " planets cleared, " << refusal.collected << " collected";
+}
 
 class RefusalTest : public ::testing::TestWithParam<Refusal> {};
 
