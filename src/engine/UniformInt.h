@@ -16,6 +16,11 @@ public:
     template <typename Engine>
     int operator()(Engine& engine) const {
         const std::uint64_t n = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
+        // The whole 32-bit range: every output is a result as it stands
+        // (the scale would be 0 and every output drawn again forever).
+        if (n > 0xFFFFFFFFull) {
+            return static_cast<int>(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(engine()));
+        }
         const std::uint64_t scale = 0xFFFFFFFFull / n;
         const std::uint64_t past = n * scale;
         std::uint64_t output;

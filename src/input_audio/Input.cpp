@@ -73,6 +73,7 @@ bool Input::process() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
+                // Text queued behind the quit stays for the next pass, which stops text input.
                 return false;
             case SDL_KEYDOWN:
                 if (event.key.repeat == 0) key_down(event);
@@ -85,7 +86,8 @@ bool Input::process() {
                 break;
             case SDL_TEXTINPUT:
                 text_input(event.text.text);
-                end_editing();
+                editing_text = false;
+                stop_text_after_pass = true;
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 pad_axis(event);
@@ -104,6 +106,7 @@ bool Input::process() {
                 break;
         }
     }
+    if (stop_text_after_pass) end_editing();
     return true;
 }
 
@@ -206,12 +209,14 @@ void Input::bind_axis(int axis, Button negative, Button positive) {
 
 void Input::begin_editing() {
     editing_text = true;
+    stop_text_after_pass = false;
     text.clear();
     SDL_StartTextInput();
 }
 
 void Input::end_editing() {
     editing_text = false;
+    stop_text_after_pass = false;
     SDL_StopTextInput();
 }
 

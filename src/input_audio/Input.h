@@ -82,6 +82,9 @@ private:
     ButtonSet pressed_buttons;
     ButtonSet released_buttons;
     bool editing_text = false;
+    // Committed text ended the entry during this pass; SDL's text input is
+    // stopped once the pass is over, as stopping it drops queued text.
+    bool stop_text_after_pass = false;
     bool controller = false;
     std::string text;
     std::array<int, 64> axis_states{};

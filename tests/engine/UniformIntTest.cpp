@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -60,6 +61,16 @@ TEST(UniformInt, ReducesByScalingAndRedrawsPastTheLastFullMultiple) {
         EXPECT_EQ(UniformInt(c.low, c.high)(engine), c.expected);
         EXPECT_EQ(engine.taken, c.taken);
     }
+}
+
+TEST(UniformInt, TheWholeIntRangeTakesEachOutputAsItIs) {
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    ScriptedEngine engine{{0u, 4294967295u, 2147483648u}};
+    EXPECT_EQ(UniformInt(kLow, kHigh)(engine), kLow);
+    EXPECT_EQ(UniformInt(kLow, kHigh)(engine), kHigh);
+    EXPECT_EQ(UniformInt(kLow, kHigh)(engine), 0);
+    EXPECT_EQ(engine.taken, 3u);
 }
 
 TEST(UniformInt, DrawsFromTheGamesEngineOneOutputAtATime) {

@@ -346,14 +346,27 @@ TEST_F(InputTest, FirstCommittedTextEndsTheEntry) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
-TEST_F(InputTest, FirstCommittedTextWinsWithinAPass) {
+TEST_F(InputTest, TextQueuedBehindTheCommitIsStillHandledInThatPass) {
     input.begin_editing();
     text(SDL_TEXTINPUT, "b");
+    text(SDL_TEXTEDITING, "x");
     text(SDL_TEXTINPUT, "c");
     ASSERT_TRUE(input.process());
-    // Stopping SDL's text input also drops the text still queued behind it.
-    EXPECT_EQ(input.get_string(), "b");
+    EXPECT_EQ(input.get_string(), "c");
     EXPECT_FALSE(input.editing());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    // Behind a quit, the rest waits for the next pass.
+    input.begin_editing();
+    text(SDL_TEXTINPUT, "d");
+    quit();
+    text(SDL_TEXTINPUT, "e");
+    EXPECT_FALSE(input.process());
+    EXPECT_EQ(input.get_string(), "d");
+    EXPECT_FALSE(input.editing());
+    ASSERT_TRUE(input.process());
+    EXPECT_EQ(input.get_string(), "e");
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(InputTest, ConnectingAControllerMidGameMakesItUsable) {

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 using Kind = Planet::Tile::Value;
 
@@ -175,55 +177,194 @@ TEST(GenerationDraws, TerrainDependsOnlyOnTheEngineAfterTheLore) {
     }
 }
 
-// Generation runs its steps fused in one sweep; here they run one at a time
-// through the public steps, from the noise up, and must give the same ground.
-TEST(GenerationDraws, TheSweepMatchesTheStepsOneByOne) {
-    for (unsigned int seed : {1u, 4000000000u}) {
-        Planet const& generated_planet = planet_of(seed);
-        auto planet = std::make_unique<Planet>(seed);
-        planet->generate_lore();
-        const float z =
-            static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(planet->rng));
-        for (int c = 0; c < Planet::kColumns; ++c) {
-            const int s = static_cast<int>(
-                              stb_perlin_turbulence_noise3(c / 128.0f, 0.0f, z, 2.0f, 0.5f, 6) * 64) +
-                          64;
-            for (int r = 0; r < Planet::kRows - 1; ++r) {
-                Kind kind = Kind::Empty;
-                if (r > s) {
-                    const float n =
-                        stb_perlin_ridge_noise3(c / 64.0f, r / 16.0f, z, 4.0f, 0.5f, 1.0f, 4);
-                    const float t = static_cast<float>(0.65 - ((r - s) * 0.1) / (256 - s));
-                    kind = n > t ? Kind::Cave : Kind::Rock;
-                }
-                planet->set_tile(c, r, kind);
-            }
-            planet->set_tile(c, Planet::kRows - 1, Kind::Rock);
+// Generation runs its steps fused in one sweep. Here a plain grid goes through
+// the steps one at a time, written out afresh from the rules: the noise ground,
+// two cave smoothings, the peaks, the cave mouths, then items and frames with
+// their rolls. The planet's own public steps run alongside on the same grid.
+namespace {
+
+class ReferenceGrid {
+public:
+    Kind at(int c, int r) const {
+        if (r < 0) {
+            return Kind::Empty;
         }
-        planet->smooth_caves();
-        planet->smooth_caves();
-        planet->smooth_peaks();
+        if (r >= Planet::kRows) {
+            return Kind::Rock;
+        }
+        const int column = ((c % Planet::kColumns) + Planet::kColumns) % Planet::kColumns;
+        return kinds[r * Planet::kColumns + column];
+    }
+    void set(int c, int r, Kind kind) { kinds[r * Planet::kColumns + c] = kind; }
+
+    void smooth_caves() {
+        std::vector<std::pair<int, Kind>> marks;
+        for (int r = 0; r < Planet::kRows - 1; ++r) {
+            for (int c = 0; c < Planet::kColumns; ++c) {
+                if (at(c, r) != Kind::Rock && at(c, r) != Kind::Cave) {
+                    continue;
+                }
+                int rock = 0;
+                for (int dr = -1; dr <= 1; ++dr) {
+                    for (int dc = -1; dc <= 1; ++dc) {
+                        rock += r + dr >= 0 && at(c + dc, r + dr) == Kind::Rock;
+                    }
+                }
+                marks.emplace_back(r * Planet::kColumns + c, rock >= 6 ? Kind::Rock : Kind::Cave);
+            }
+        }
+        for (auto const& [i, kind] : marks) {
+            kinds[i] = kind;
+        }
+    }
+
+    void smooth_peaks() {
+        for (int r = 0; r < Planet::kRows - 1; ++r) {
+            for (int c = 0; c < Planet::kColumns; ++c) {
+                if (at(c, r) == Kind::Cave && at(c - 1, r) == Kind::Empty &&
+                    at(c + 1, r) == Kind::Empty) {
+                    set(c, r, Kind::Empty);
+                }
+            }
+        }
+    }
+
+    void open_mouths() {
         for (int c = 0; c < Planet::kColumns; ++c) {
             int caves = 0;
             for (int r = 0; r < Planet::kRows; ++r) {
-                const Kind kind = planet->get_tile(c, r).value;
-                if (kind == Kind::Cave && ++caves <= 4) {
-                    planet->set_tile(c, r, Kind::Empty);
+                const Kind kind = at(c, r);
+                if (kind == Kind::Cave) {
+                    if (++caves <= 4) {
+                        set(c, r, Kind::Empty);
+                    }
                 } else if (kind == Kind::Rock) {
-                    if (r == 0 || planet->get_tile(c, r - 1).value == Kind::Empty) {
-                        planet->set_tile(c, r, Kind::Surface);
+                    if (r == 0 || at(c, r - 1) == Kind::Empty) {
+                        set(c, r, Kind::Surface);
                     }
                     break;
                 }
             }
         }
-        for (int r = 0; r < Planet::kRows; ++r) {
-            for (int c = 0; c < Planet::kColumns; ++c) {
-                ASSERT_EQ(planet->get_tile(c, r).value, generated_planet.get_tile(c, r).value)
-                    << "seed " << seed << " at " << c << "," << r;
+    }
+
+    int frame(int c, int r, int v) const {
+        const auto solid = [](Kind k) {
+            return k == Kind::Rock || k == Kind::Block || k == Kind::Surface;
+        };
+        const auto sides = [](bool left, bool right) {
+            return left && right ? 4 : left ? 8 : right ? 0 : 12;
+        };
+        switch (at(c, r)) {
+        case Kind::Surface:
+            return v + sides(solid(at(c - 1, r)), solid(at(c + 1, r)));
+        case Kind::Rock: {
+            const bool above = solid(at(c, r - 1));
+            const bool below = solid(at(c, r + 1));
+            const int vertical = !above && below ? 16 : above && below ? 32 : above ? 48 : 64;
+            return v + sides(solid(at(c - 1, r)), solid(at(c + 1, r))) + vertical;
+        }
+        case Kind::Cave: {
+            const bool l = at(c - 1, r) != Kind::Empty;
+            const bool rt = at(c + 1, r) != Kind::Empty;
+            const bool u = at(c, r - 1) != Kind::Empty;
+            if (l && rt && u) {
+                const bool ul = at(c - 1, r - 1) != Kind::Empty;
+                const bool ur = at(c + 1, r - 1) != Kind::Empty;
+                return v + (ul && ur ? 100 : ul ? 120 : ur ? 112 : 116);
             }
+            return v + 80 + sides(l, rt) + (u ? 16 : 0);
+        }
+        default:
+            return 0;
         }
     }
+
+    std::vector<Kind> kinds = std::vector<Kind>(Planet::kColumns * Planet::kRows, Kind::Empty);
+};
+
+void expect_same_kinds(ReferenceGrid const& reference, Planet const& planet, char const* step) {
+    for (int r = 0; r < Planet::kRows; ++r) {
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            ASSERT_EQ(planet.get_tile(c, r).value, reference.at(c, r))
+                << step << " at " << c << "," << r;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_P(Generation, TheSweepMatchesTheStepsOneByOne) {
+    auto steps = std::make_unique<Planet>(GetParam());
+    steps->generate_lore();
+    std::mt19937 rng = steps->rng;
+    const float z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
+
+    ReferenceGrid reference;
+    for (int c = 0; c < Planet::kColumns; ++c) {
+        const int s = static_cast<int>(
+                          stb_perlin_turbulence_noise3(c / 128.0f, 0.0f, z, 2.0f, 0.5f, 6) * 64) +
+                      64;
+        for (int r = 0; r < Planet::kRows - 1; ++r) {
+            Kind kind = Kind::Empty;
+            if (r > s) {
+                const float n =
+                    stb_perlin_ridge_noise3(c / 64.0f, r / 16.0f, z, 4.0f, 0.5f, 1.0f, 4);
+                const float t = static_cast<float>(0.65 - ((r - s) * 0.1) / (256 - s));
+                kind = n > t ? Kind::Cave : Kind::Rock;
+            }
+            reference.set(c, r, kind);
+        }
+        reference.set(c, Planet::kRows - 1, Kind::Rock);
+    }
+    for (int r = 0; r < Planet::kRows; ++r) {
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            steps->set_tile(c, r, reference.at(c, r));
+        }
+    }
+
+    reference.smooth_caves();
+    steps->smooth_caves();
+    expect_same_kinds(reference, *steps, "first smoothing");
+    reference.smooth_caves();
+    steps->smooth_caves();
+    expect_same_kinds(reference, *steps, "second smoothing");
+    reference.smooth_peaks();
+    steps->smooth_peaks();
+    expect_same_kinds(reference, *steps, "peaks");
+    reference.open_mouths();
+    expect_same_kinds(reference, planet(), "cave mouths");
+
+    const UniformInt roll(0, 99);
+    std::vector<Item> items;
+    for (int r = 0; r < Planet::kRows; ++r) {
+        for (int c = 0; c < Planet::kColumns; ++c) {
+            const double x = (c + 0.5) * 16;
+            const double y = (r + 1) * 16.0;
+            if (reference.at(c, r) == Kind::Cave) {
+                if (r >= 1 && reference.at(c, r - 1) == Kind::Rock) {
+                    if (roll(rng) < 10) {
+                        items.emplace_back(Item::Type::Ceiling, x, y, roll(rng) % 2);
+                    }
+                } else if (r == Planet::kRows - 1 || reference.at(c, r + 1) == Kind::Rock) {
+                    if (roll(rng) < 2) {
+                        items.emplace_back(Item::Type::Crystal, x, y, roll(rng) % 2);
+                    }
+                }
+            }
+            const int variant = roll(rng) % 4;
+            ASSERT_EQ(planet().get_tile(c, r).sprite, reference.frame(c, r, variant))
+                << c << "," << r;
+        }
+    }
+    ASSERT_EQ(planet().items.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(planet().items[i].type, items[i].type) << i;
+        EXPECT_EQ(planet().items[i].x, items[i].x) << i;
+        EXPECT_EQ(planet().items[i].y, items[i].y) << i;
+        EXPECT_EQ(planet().items[i].variant, items[i].variant) << i;
+    }
+    EXPECT_TRUE(planet().rng == rng);
 }
 
 // Pins the planets of seeds 1 and 123456, so that any change in the order of
