@@ -1,4 +1,4 @@
-#include "TileRows.h"
+#include "support/TileRows.h"
 
 #include "engine/Graphics.h"
 #include "support/Headless.h"

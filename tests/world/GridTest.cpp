@@ -1,4 +1,4 @@
-#include "TileRows.h"
+#include "support/TileRows.h"
 
 #include <gtest/gtest.h>
 
