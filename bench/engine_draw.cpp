@@ -1,16 +1,13 @@
 #include "engine/Graphics.h"
 #include "engine/SpriteMap.h"
 #include "engine/Text.h"
+#include "support/Headless.h"
+#include "support/TempContent.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -18,41 +15,19 @@ namespace {
 // 128 x 96 sheet, which serves both as sprite sheet and as font.
 class Bench {
 public:
-    Bench() : previous(std::filesystem::current_path()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    Bench() {
+        use_headless_sdl();
         SDL_InitSubSystem(SDL_INIT_VIDEO);
-        std::string pattern = (std::filesystem::temp_directory_path() / "quelvane-bench-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        std::filesystem::create_directories(root / "content");
-        std::filesystem::current_path(root);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 128, 96, 32, SDL_PIXELFORMAT_RGBA8888);
-        for (int y = 0; y < 96; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                         y * surface->pitch);
-            for (int x = 0; x < 128; ++x) row[x] = (x + y) % 3 == 0 ? 0u : 0xC08040FFu;
-        }
-        IMG_SavePNG(surface, (root / "content" / "sheet.png").string().c_str());
-        SDL_FreeSurface(surface);
-        Graphics::Config config;
-        config.fullscreen = false;
-        config.accelerated = false;
-        config.vsync = false;
-        config.width = 512;
-        config.height = 448;
-        graphics = std::make_unique<Graphics>(config);
+        content.write_png("sheet.png", 128, 96,
+                          [](int x, int y) { return (x + y) % 3 == 0 ? 0u : 0xC08040FFu; });
+        graphics = std::make_unique<Graphics>(headless_graphics_config("bench"));
     }
     ~Bench() {
         graphics.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 
-    std::filesystem::path previous;
-    std::filesystem::path root;
+    TempContent content;
     std::unique_ptr<Graphics> graphics;
 };
 

@@ -4,6 +4,7 @@
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
+#include "support/Headless.h"
 #include "world/Planet.h"
 
 #include <SDL.h>
@@ -121,19 +122,10 @@ BENCHMARK(Screens_PlanetScreenMemory)->Unit(benchmark::kMillisecond)->Iterations
 // One frame of play as the loop runs it: update, clear, draw, and the
 // software renderer's work flushed (presenting is left out).
 void Screens_PlanetScreenFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    use_headless_sdl();
     SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
     {
-        Graphics::Config config;
-        config.fullscreen = false;
-        config.accelerated = false;
-        config.vsync = false;
-        config.title = "Quelvane";
-        config.width = 512;
-        config.height = 448;
-        Graphics graphics(config);
+        Graphics graphics(headless_graphics_config("Quelvane"));
         Audio audio(Audio::Config{});
         Input input;
         auto screen = std::make_unique<PlanetScreen>(GameState(20240611u));

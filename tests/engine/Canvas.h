@@ -37,14 +37,8 @@ public:
     Canvas& operator=(Canvas const&) = delete;
 
     static Graphics::Config config(int width, int height, int scale) {
-        Graphics::Config config;
-        config.fullscreen = false;
-        config.accelerated = false;
-        config.vsync = false;
+        Graphics::Config config = headless_graphics_config("canvas", width, height);
         config.scale = scale;
-        config.title = "canvas";
-        config.width = width;
-        config.height = height;
         return config;
     }
 

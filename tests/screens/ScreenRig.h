@@ -23,14 +23,7 @@ public:
     ScreenRig() {
         use_headless_sdl();
         SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
-        Graphics::Config config;
-        config.fullscreen = false;
-        config.accelerated = false;
-        config.vsync = false;
-        config.title = "Quelvane test";
-        config.width = 512;
-        config.height = 448;
-        graphics = std::make_unique<Graphics>(config);
+        graphics = std::make_unique<Graphics>(headless_graphics_config("Quelvane test"));
         audio = std::make_unique<Audio>(Audio::Config{});
     }
     ~ScreenRig() {
