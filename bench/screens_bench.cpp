@@ -48,7 +48,8 @@ BENCHMARK(Screens_PlanetBuild)->Unit(benchmark::kMillisecond);
 
 void Screens_PlanetScreenBuild(benchmark::State& state) {
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(std::make_unique<PlanetScreen>(GameState(seed_for(i++))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::make_unique<PlanetScreen>(GameState(seed_for(i++))));
 }
 BENCHMARK(Screens_PlanetScreenBuild)->Unit(benchmark::kMillisecond);
 
@@ -59,7 +60,7 @@ void Screens_PlanetScreenOverPlanet(benchmark::State& state) {
     double screen_seconds = 0;
     std::size_t i = 0;
     for (auto _ : state) {
-        const unsigned int seed = seed_for(i++);
+        unsigned int const seed = seed_for(i++);
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(build_planet(seed));
         planet_seconds += seconds_since(start);
@@ -67,7 +68,7 @@ void Screens_PlanetScreenOverPlanet(benchmark::State& state) {
         benchmark::DoNotOptimize(std::make_unique<PlanetScreen>(GameState(seed)));
         screen_seconds += seconds_since(start);
     }
-    const double n = static_cast<double>(state.iterations());
+    double const n = static_cast<double>(state.iterations());
     state.counters["planet_ms"] = 1000 * planet_seconds / n;
     state.counters["screen_ms"] = 1000 * screen_seconds / n;
     state.counters["ratio"] = screen_seconds / planet_seconds;
@@ -76,7 +77,8 @@ BENCHMARK(Screens_PlanetScreenOverPlanet)->Unit(benchmark::kMillisecond);
 
 void Screens_ShipScreenBuild(benchmark::State& state) {
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(std::make_unique<ShipScreen>(GameState(seed_for(i++))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::make_unique<ShipScreen>(GameState(seed_for(i++))));
 }
 BENCHMARK(Screens_ShipScreenBuild)->Unit(benchmark::kMillisecond);
 
@@ -105,8 +107,8 @@ void Screens_PlanetScreenMemory(benchmark::State& state) {
         // growth; then writing 5 resets the peak resident set to the current one.
         malloc_trim(0);
         { std::ofstream("/proc/self/clear_refs") << "5"; }
-        const long rss_before = status_kb("VmRSS");
-        const double heap_before = heap_in_use();
+        long const rss_before = status_kb("VmRSS");
+        double const heap_before = heap_in_use();
         auto screen = std::make_unique<PlanetScreen>(GameState(seed_for(i++)));
         held = heap_in_use() - heap_before;
         peak_growth_kb = std::max(peak_growth_kb, status_kb("VmHWM") - rss_before);
@@ -115,7 +117,8 @@ void Screens_PlanetScreenMemory(benchmark::State& state) {
     }
     state.counters["heap_MB"] = held / (1024.0 * 1024.0);
     state.counters["peak_rss_growth_MB"] = static_cast<double>(peak_growth_kb) / 1024.0;
-    state.counters["screen_object_MB"] = static_cast<double>(sizeof(PlanetScreen)) / (1024.0 * 1024.0);
+    state.counters["screen_object_MB"] =
+        static_cast<double>(sizeof(PlanetScreen)) / (1024.0 * 1024.0);
 }
 BENCHMARK(Screens_PlanetScreenMemory)->Unit(benchmark::kMillisecond)->Iterations(4);
 

@@ -29,8 +29,8 @@ void BM_WorldPlanetDraw(benchmark::State& state) {
         planet->generate_lore();
         planet->generate();
         // Straddles the ground line, with sky, surface and caves in view.
-        const int x = 16384 - 200;
-        const int y = 64 * 16;
+        int const x = 16384 - 200;
+        int const y = 64 * 16;
         planet->draw(graphics, x, y);
         for (auto _ : state) {
             planet->draw(graphics, x, y);

@@ -28,17 +28,17 @@ BENCHMARK(BM_WorldPlanetBuild)->Unit(benchmark::kMillisecond);
 long evaluate_generation_noise(unsigned int seed) {
     std::mt19937 rng(seed);
     rng.discard(5);  // the planet's lore takes the first five outputs
-    const float z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
+    float const z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
     float sum = 0;
     long calls = 0;
     for (int c = 0; c < Planet::kColumns; ++c) {
-        const float h =
+        float const h =
             stb_perlin_turbulence_noise3(static_cast<float>(c) / 128.0f, 0.0f, z, 2.0f, 0.5f, 6);
         ++calls;
-        const int surface = static_cast<int>(h * 64) + 64;
+        int const surface = static_cast<int>(h * 64) + 64;
         for (int r = surface + 1; r < Planet::kRows - 1; ++r) {
-            sum += stb_perlin_ridge_noise3(static_cast<float>(c) / 64.0f, static_cast<float>(r) / 16.0f,
-                                           z, 4.0f, 0.5f, 1.0f, 4);
+            sum += stb_perlin_ridge_noise3(static_cast<float>(c) / 64.0f,
+                                           static_cast<float>(r) / 16.0f, z, 4.0f, 0.5f, 1.0f, 4);
             ++calls;
         }
     }
@@ -76,7 +76,7 @@ void BM_WorldBuildOverNoise(benchmark::State& state) {
         noise_seconds += seconds_since(start);
         ++seed;
     }
-    const double n = static_cast<double>(state.iterations());
+    double const n = static_cast<double>(state.iterations());
     state.counters["build_ms"] = 1000 * build_seconds / n;
     state.counters["noise_ms"] = 1000 * noise_seconds / n;
     state.counters["ratio"] = build_seconds / noise_seconds;

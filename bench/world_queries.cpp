@@ -25,8 +25,8 @@ std::vector<Rect> boxes() {
     std::uniform_real_distribution<double> y(-50.0, Planet::kHeight + 50.0);
     std::vector<Rect> out;
     for (int i = 0; i < 1024; ++i) {
-        const double left = x(rng);
-        const double top = y(rng);
+        double const left = x(rng);
+        double const top = y(rng);
         out.emplace_back(left, top, left + 11, top + 29);
     }
     return out;

@@ -35,7 +35,7 @@ constexpr std::uint32_t kCeilingColour = 0xFFC020FF;
 bool parse_seed(char const* text, unsigned int& seed) {
     errno = 0;
     char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
+    unsigned long long const value = std::strtoull(text, &end, 10);
     if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value > 0xFFFFFFFFull) {
         return false;
     }
@@ -48,7 +48,8 @@ bool parse_seed(char const* text, unsigned int& seed) {
 int main(int argc, char** argv) {
     unsigned int seed = 0;
     if (argc < 2 || argc > 3 || !parse_seed(argv[1], seed)) {
-        std::fprintf(stderr, "usage: %s SEED [OUTPUT.png]\n  SEED is a whole number from 0 to 4294967295\n",
+        std::fprintf(stderr,
+                     "usage: %s SEED [OUTPUT.png]\n  SEED is a whole number from 0 to 4294967295\n",
                      argc > 0 ? argv[0] : "planet-map");
         return 2;
     }
@@ -76,11 +77,11 @@ int main(int argc, char** argv) {
     }
     // An item stands in the cell whose bottom edge is its y.
     for (Item const& item : planet->items) {
-        const int column = static_cast<int>(item.x) / Planet::kTileSize;
-        const int row = static_cast<int>(item.y) / Planet::kTileSize - 1;
+        int const column = static_cast<int>(item.x) / Planet::kTileSize;
+        int const row = static_cast<int>(item.y) / Planet::kTileSize - 1;
         put(column, row, item.type == Item::Type::Crystal ? kCrystalColour : kCeilingColour);
     }
-    const bool saved = IMG_SavePNG(surface, output.c_str()) == 0;
+    bool const saved = IMG_SavePNG(surface, output.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (!saved) {
         std::fprintf(stderr, "Unable to write %s: %s\n", output.c_str(), SDL_GetError());

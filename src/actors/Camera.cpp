@@ -17,9 +17,7 @@ constexpr double kLowestY = 3648;
 Camera::Camera() : x(0), y(0) {}
 
 // A third and two thirds of the width, a quarter and three quarters of the height.
-Rect Camera::focus() const {
-    return Rect(x + 170.496, y + 112, x + 341.504, y + 336);
-}
+Rect Camera::focus() const { return Rect(x + 170.496, y + 112, x + 341.504, y + 336); }
 
 void Camera::update(Player const& player, Planet const&, unsigned int elapsed) {
     double const px = player.x;

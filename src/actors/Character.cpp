@@ -8,22 +8,16 @@ Character::Character() : sprites("sprites.png", 5, 16, 32) {}
 
 Character::~Character() = default;
 
-Rect Character::boxh() const {
-    return hitbox();
-}
+Rect Character::boxh() const { return hitbox(); }
 
-Rect Character::boxv() const {
-    return hitbox();
-}
+Rect Character::boxv() const { return hitbox(); }
 
 Rect Character::cell(int column, int row) {
     double const size = Planet::kTileSize;
     return Rect(size * column, size * row, size * (column + 1), size * (row + 1));
 }
 
-bool Character::collision(Rect const& rect) const {
-    return hitbox().intersect(rect);
-}
+bool Character::collision(Rect const& rect) const { return hitbox().intersect(rect); }
 
 void Character::bounceh(Rect const& wall, double bounce) {
     if (vx > 0) {

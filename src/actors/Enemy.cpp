@@ -18,23 +18,15 @@ constexpr int kWingPeriod = 120;
 
 }  // namespace
 
-Enemy::Enemy(double x, double y, unsigned int seed) : rng(seed) {
-    set_position(x, y);
-}
+Enemy::Enemy(double x, double y, unsigned int seed) : rng(seed) { set_position(x, y); }
 
 Enemy::~Enemy() = default;
 
-int Enemy::width() const {
-    return 8;
-}
+int Enemy::width() const { return 8; }
 
-int Enemy::height() const {
-    return 6;
-}
+int Enemy::height() const { return 6; }
 
-Rect Enemy::hitbox() const {
-    return Rect(x - 4, y - 6, x + 4, y);
-}
+Rect Enemy::hitbox() const { return Rect(x - 4, y - 6, x + 4, y); }
 
 int Enemy::sprite() const {
     switch (state) {
@@ -48,13 +40,9 @@ int Enemy::sprite() const {
     }
 }
 
-Rect Enemy::boxh() const {
-    return Rect(x - 4, y - 5, x + 4, y - 1);
-}
+Rect Enemy::boxh() const { return Rect(x - 4, y - 5, x + 4, y - 1); }
 
-Rect Enemy::boxv() const {
-    return Rect(x - 2, y - 6, x + 2, y);
-}
+Rect Enemy::boxv() const { return Rect(x - 2, y - 6, x + 2, y); }
 
 void Enemy::update(Audio& audio, Planet const& planet, Character const& target,
                    unsigned int elapsed) {

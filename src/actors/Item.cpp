@@ -5,9 +5,7 @@
 Item::Item(Type type, double x, double y, int variant)
     : sprites("objects.png", 8, 16, 16), type(type), x(x), y(y), variant(variant) {}
 
-Rect Item::rect() const {
-    return Rect(x - 8, y - 16, x + 8, y);
-}
+Rect Item::rect() const { return Rect(x - 8, y - 16, x + 8, y); }
 
 int Item::sprite() const {
     switch (type) {

@@ -25,17 +25,11 @@ Player::Player() = default;
 
 Player::~Player() = default;
 
-int Player::width() const {
-    return 16;
-}
+int Player::width() const { return 16; }
 
-int Player::height() const {
-    return (vy < kRisingSpeed || ducking) ? 28 : 32;
-}
+int Player::height() const { return (vy < kRisingSpeed || ducking) ? 28 : 32; }
 
-Rect Player::hitbox() const {
-    return Rect(x - 8, y - height(), x + 8, y);
-}
+Rect Player::hitbox() const { return Rect(x - 8, y - height(), x + 8, y); }
 
 int Player::sprite() const {
     if (ducking || vy < kRisingSpeed) {
@@ -51,14 +45,10 @@ int Player::sprite() const {
 }
 
 // Shortened at the head and feet so that floors and ceilings never count as walls.
-Rect Player::boxh() const {
-    return Rect(x - 8, y - height() + 8, x + 8, y - 4);
-}
+Rect Player::boxh() const { return Rect(x - 8, y - height() + 8, x + 8, y - 4); }
 
 // Narrowed so that a wall beside the player never counts as a floor.
-Rect Player::boxv() const {
-    return Rect(x - 4, y - height(), x + 4, y);
-}
+Rect Player::boxv() const { return Rect(x - 4, y - height(), x + 4, y); }
 
 void Player::move_left() {
     direction = -1;
@@ -74,25 +64,15 @@ void Player::move_right() {
     }
 }
 
-void Player::stop() {
-    direction = 0;
-}
+void Player::stop() { direction = 0; }
 
-void Player::jump() {
-    vy = kJumpVelocity;
-}
+void Player::jump() { vy = kJumpVelocity; }
 
-void Player::cut_jump() {
-    vy = std::max(vy, kJumpCut);
-}
+void Player::cut_jump() { vy = std::max(vy, kJumpCut); }
 
-void Player::duck() {
-    ducking = true;
-}
+void Player::duck() { ducking = true; }
 
-void Player::stand() {
-    ducking = false;
-}
+void Player::stand() { ducking = false; }
 
 void Player::update(Planet const& planet, Audio& audio, unsigned int elapsed) {
     updatex(planet, elapsed);

@@ -18,7 +18,8 @@ bool Rect::contains(double x, double y) const {
 void Rect::draw(Graphics& graphics, int x_offset, int y_offset, unsigned int colour,
                 bool filled) const {
     Graphics::Point const a{static_cast<int>(left - x_offset), static_cast<int>(top - y_offset)};
-    Graphics::Point const b{static_cast<int>(right - x_offset), static_cast<int>(bottom - y_offset)};
+    Graphics::Point const b{static_cast<int>(right - x_offset),
+                            static_cast<int>(bottom - y_offset)};
     graphics.draw_rect(a, b, colour, filled);
 }
 

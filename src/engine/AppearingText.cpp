@@ -8,13 +8,9 @@
 
 AppearingText::AppearingText(std::string const& message) : message(message) {}
 
-std::uint64_t AppearingText::shown() const {
-    return age / kCharacterTime;
-}
+std::uint64_t AppearingText::shown() const { return age / kCharacterTime; }
 
-bool AppearingText::complete() const {
-    return shown() > message.size();
-}
+bool AppearingText::complete() const { return shown() > message.size(); }
 
 void AppearingText::update(Audio& audio, unsigned int elapsed) {
     const std::uint64_t before = shown();

@@ -6,6 +6,4 @@ Backdrop::Backdrop(std::string const& file) : file(file) {}
 
 void Backdrop::update() {}
 
-void Backdrop::draw(Graphics& graphics) const {
-    graphics.blit(file, nullptr, nullptr);
-}
+void Backdrop::draw(Graphics& graphics) const { graphics.blit(file, nullptr, nullptr); }

@@ -13,8 +13,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 void set_draw_color(SDL_Renderer* renderer, unsigned int color) {
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(color >> 24), static_cast<Uint8>(color >> 16),
-                           static_cast<Uint8>(color >> 8), static_cast<Uint8>(color));
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(color >> 24),
+                           static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                           static_cast<Uint8>(color));
 }
 
 // Halves round away from zero, as roundf does; lroundf keeps out-of-range
@@ -125,9 +126,8 @@ void Graphics::blit(std::string const& name, SDL_Rect const* source, SDL_Rect co
     SDL_RenderCopy(renderer_handle.get(), texture, source, destination);
 }
 
-void Graphics::blit_ex(std::string const& name, SDL_Rect const* source,
-                       SDL_Rect const* destination, float angle, SDL_Point const* center,
-                       FlipDirection flip) {
+void Graphics::blit_ex(std::string const& name, SDL_Rect const* source, SDL_Rect const* destination,
+                       float angle, SDL_Point const* center, FlipDirection flip) {
     SDL_Texture* texture = load_image(name);
     if (texture == nullptr) return;
     float const half_turns = angle * 180.0f;
@@ -151,7 +151,8 @@ void Graphics::set_color(int color) {
 
 void Graphics::toggle_fullscreen() {
     config.fullscreen = !config.fullscreen;
-    SDL_SetWindowFullscreen(window_handle.get(), config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(window_handle.get(),
+                            config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!config.fullscreen) set_window_size();
 }
 

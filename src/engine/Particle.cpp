@@ -6,7 +6,7 @@ Particle::Particle(float x, float y, float vx, float vy, float gravity, int colo
     : x(x), y(y), vx(vx), vy(vy), gravity(gravity), color(color), lifetime(lifetime) {}
 
 void Particle::update(unsigned int elapsed) {
-    const float t = static_cast<float>(elapsed);
+    float const t = static_cast<float>(elapsed);
     age += static_cast<int>(elapsed);
     x += vx * t;
     y += vy * t;
@@ -15,9 +15,10 @@ void Particle::update(unsigned int elapsed) {
 
 void Particle::draw(Graphics& graphics) const {
     // Past its lifetime a particle stays invisible instead of wrapping the alpha around.
-    float remaining = lifetime > 0 ? 1.0f - static_cast<float>(age) / static_cast<float>(lifetime) : 0.0f;
+    float remaining =
+        lifetime > 0 ? 1.0f - static_cast<float>(age) / static_cast<float>(lifetime) : 0.0f;
     if (remaining < 0.0f) remaining = 0.0f;
-    const unsigned int alpha = static_cast<unsigned int>(remaining * 255.0f);
-    const unsigned int rgb = static_cast<unsigned int>(color) & 0xFFFFFF00u;
+    unsigned int const alpha = static_cast<unsigned int>(remaining * 255.0f);
+    unsigned int const rgb = static_cast<unsigned int>(color) & 0xFFFFFF00u;
     graphics.draw_pixel({static_cast<int>(x), static_cast<int>(y)}, rgb | alpha);
 }

@@ -41,7 +41,8 @@ bool SystemRandomSource::generate(unsigned long long handle, void* buffer,
     auto* bytes = static_cast<unsigned char*>(buffer);
     unsigned long long done = 0;
     while (done < length) {
-        std::size_t const request = static_cast<std::size_t>(std::min(length - done, kLargestRequest));
+        std::size_t const request =
+            static_cast<std::size_t>(std::min(length - done, kLargestRequest));
         ssize_t const got = handle == kGetrandomHandle
                                 ? getrandom(bytes + done, request, 0)
                                 : read(static_cast<int>(handle), bytes + done, request);

@@ -11,8 +11,7 @@ public:
 
     Text(std::string const& file, int width, int height);
 
-    void draw(Graphics& graphics, std::string const& text, int x, int y,
-              Alignment alignment) const;
+    void draw(Graphics& graphics, std::string const& text, int x, int y, Alignment alignment) const;
 
 private:
     std::string file;

@@ -15,11 +15,13 @@ public:
     // Any engine whose outputs are 32-bit values; the game passes its std::mt19937.
     template <typename Engine>
     int operator()(Engine& engine) const {
-        const std::uint64_t n = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
+        const std::uint64_t n =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
         // The whole 32-bit range: every output is a result as it stands
         // (the scale would be 0 and every output drawn again forever).
         if (n > 0xFFFFFFFFull) {
-            return static_cast<int>(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(engine()));
+            return static_cast<int>(static_cast<std::int64_t>(low) +
+                                    static_cast<std::int64_t>(engine()));
         }
         const std::uint64_t scale = 0xFFFFFFFFull / n;
         const std::uint64_t past = n * scale;
@@ -27,7 +29,8 @@ public:
         do {
             output = engine();
         } while (output >= past);
-        return static_cast<int>(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(output / scale));
+        return static_cast<int>(static_cast<std::int64_t>(low) +
+                                static_cast<std::int64_t>(output / scale));
     }
 
 private:

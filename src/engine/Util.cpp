@@ -53,10 +53,9 @@ unsigned int random_seed(RandomSource& source) {
         return clock_seed();
     }
     // The bytes in memory order, read as a little-endian integer.
-    unsigned int const seed = static_cast<unsigned int>(bytes[0]) |
-                              static_cast<unsigned int>(bytes[1]) << 8 |
-                              static_cast<unsigned int>(bytes[2]) << 16 |
-                              static_cast<unsigned int>(bytes[3]) << 24;
+    unsigned int const seed =
+        static_cast<unsigned int>(bytes[0]) | static_cast<unsigned int>(bytes[1]) << 8 |
+        static_cast<unsigned int>(bytes[2]) << 16 | static_cast<unsigned int>(bytes[3]) << 24;
     if (!source.release(provider)) report(kReleaseFailed);
     return seed;
 }

@@ -9,19 +9,13 @@
 
 namespace {
 
-std::string content_path(std::string const& name) {
-    return "content/" + name;
-}
+std::string content_path(std::string const& name) { return "content/" + name; }
 
 }  // namespace
 
-void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
-    Mix_FreeChunk(chunk);
-}
+void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
-void Audio::MusicDeleter::operator()(Mix_Music* music) const {
-    Mix_FreeMusic(music);
-}
+void Audio::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 
 Audio::Audio(Config const& config) : config(config) {
     // Without a device the game plays on in silence: every mixer call fails quietly.
@@ -39,7 +33,7 @@ Audio::~Audio() {
 
 Mix_Chunk* Audio::load_chunk(std::string const& name) {
     const std::string path = content_path(name);
-    const auto cached = samples.find(path);
+    auto const cached = samples.find(path);
     if (cached != samples.end()) return cached->second.get();
 
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
@@ -50,7 +44,7 @@ Mix_Chunk* Audio::load_chunk(std::string const& name) {
 
 Mix_Music* Audio::load_music(std::string const& name) {
     const std::string path = content_path(name);
-    const auto cached = tracks.find(path);
+    auto const cached = tracks.find(path);
     if (cached != tracks.end()) return cached->second.get();
 
     Mix_Music* music = Mix_LoadMUS(path.c_str());
@@ -72,8 +66,8 @@ void Audio::play_random_sample(std::string name, int n) {
     std::random_device device;
     std::mt19937 engine(device());
 
-    const auto dot = name.rfind('.');
-    const int variant = UniformInt(0, n - 1)(engine);
+    auto const dot = name.rfind('.');
+    int const variant = UniformInt(0, n - 1)(engine);
     name.insert(dot == std::string::npos ? name.size() : dot, std::to_string(variant));
     Mix_PlayChannelTimed(-1, load_chunk(name), 0, -1);
 }
@@ -93,24 +87,18 @@ void Audio::stop_music() {
     track.clear();
 }
 
-void Audio::stop_samples() {
-    Mix_HaltChannel(-1);
-}
+void Audio::stop_samples() { Mix_HaltChannel(-1); }
 
 void Audio::music_volume(int volume) {
     // Levels 0 to 10 onto the mixer's 0 to MIX_MAX_VOLUME (128).
     Mix_VolumeMusic(volume * MIX_MAX_VOLUME / 10);
 }
 
-bool Audio::music_playing() const {
-    return Mix_PlayingMusic() == 1;
-}
+bool Audio::music_playing() const { return Mix_PlayingMusic() == 1; }
 
-std::string const& Audio::current_track() const {
-    return track;
-}
+std::string const& Audio::current_track() const { return track; }
 
 unsigned int Audio::times_played(std::string const& name) const {
-    const auto found = play_counts.find(name);
+    auto const found = play_counts.find(name);
     return found == play_counts.end() ? 0 : found->second;
 }

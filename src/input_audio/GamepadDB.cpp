@@ -14,7 +14,8 @@ constexpr unsigned kBluetooth = 0x05;
 std::string guid(unsigned bus, unsigned vendor, unsigned product) {
     char text[33];
     std::snprintf(text, sizeof text, "%02x%02x0000%02x%02x0000%02x%02x000000000000", bus & 0xffu,
-                  (bus >> 8) & 0xffu, vendor & 0xffu, (vendor >> 8) & 0xffu, product & 0xffu, (product >> 8) & 0xffu);
+                  (bus >> 8) & 0xffu, vendor & 0xffu, (vendor >> 8) & 0xffu, product & 0xffu,
+                  (product >> 8) & 0xffu);
     return text;
 }
 
@@ -29,81 +30,96 @@ std::string mapping(unsigned bus, unsigned vendor, unsigned product, char const*
 // Xbox pads under the Linux xpad driver (also Logitech's pads in XInput mode).
 constexpr char const* kXpadLinux =
     "a:b0,b:b1,x:b2,y:b3,back:b6,start:b7,guide:b8,leftshoulder:b4,rightshoulder:b5,"
-    "leftstick:b9,rightstick:b10,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,righttrigger:a5," QUELVANE_HAT_DPAD;
+    "leftstick:b9,rightstick:b10,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,righttrigger:"
+    "a5," QUELVANE_HAT_DPAD;
 
 // Xbox pads through DirectInput: both triggers share one axis, no guide button.
 constexpr char const* kXboxDirectInput =
     "a:b0,b:b1,x:b2,y:b3,back:b6,start:b7,leftshoulder:b4,rightshoulder:b5,"
-    "leftstick:b8,rightstick:b9,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:+a2,righttrigger:-a2," QUELVANE_HAT_DPAD;
+    "leftstick:b8,rightstick:b9,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:+a2,righttrigger:"
+    "-a2," QUELVANE_HAT_DPAD;
 
 // Any pad that Windows serves through XInput.
 constexpr char const* kXInput =
     "a:b0,b:b1,x:b2,y:b3,back:b6,start:b7,guide:b10,leftshoulder:b4,rightshoulder:b5,"
-    "leftstick:b8,rightstick:b9,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,righttrigger:a5," QUELVANE_HAT_DPAD;
+    "leftstick:b8,rightstick:b9,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,righttrigger:"
+    "a5," QUELVANE_HAT_DPAD;
 
 // Wired Xbox pads under the macOS community driver: d-pad as buttons.
 constexpr char const* kXboxMac =
     "a:b0,b:b1,x:b2,y:b3,back:b9,start:b8,guide:b10,leftshoulder:b4,rightshoulder:b5,"
-    "leftstick:b6,rightstick:b7,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,righttrigger:a5,"
+    "leftstick:b6,rightstick:b7,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,righttrigger:"
+    "a5,"
     "dpup:b11,dpdown:b12,dpleft:b13,dpright:b14";
 
 // Xbox One S and Series pads over Bluetooth, as plain HID on macOS.
 constexpr char const* kXboxBluetoothMac =
     "a:b0,b:b1,x:b3,y:b4,back:b10,start:b11,guide:b12,leftshoulder:b6,rightshoulder:b7,"
-    "leftstick:b13,rightstick:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a5,righttrigger:a4," QUELVANE_HAT_DPAD;
+    "leftstick:b13,rightstick:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a5,"
+    "righttrigger:a4," QUELVANE_HAT_DPAD;
 
 // DualShock 4 and DualSense under the Linux PlayStation drivers:
 // cross, circle, triangle, square, then shoulders and triggers as buttons too.
 constexpr char const* kPlayStationLinux =
     "a:b0,b:b1,x:b3,y:b2,back:b8,start:b9,guide:b10,leftshoulder:b4,rightshoulder:b5,"
-    "leftstick:b11,rightstick:b12,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,righttrigger:a5," QUELVANE_HAT_DPAD;
+    "leftstick:b11,rightstick:b12,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,"
+    "righttrigger:a5," QUELVANE_HAT_DPAD;
 
 // DualShock 4 and DualSense in raw HID order (Windows and macOS):
 // square, cross, circle, triangle; right stick on Z and Rz, triggers on Rx and Ry.
 constexpr char const* kPlayStationHid =
     "a:b1,b:b2,x:b0,y:b3,back:b8,start:b9,guide:b12,touchpad:b13,leftshoulder:b4,rightshoulder:b5,"
-    "leftstick:b10,rightstick:b11,leftx:a0,lefty:a1,rightx:a2,righty:a5,lefttrigger:a3,righttrigger:a4," QUELVANE_HAT_DPAD;
+    "leftstick:b10,rightstick:b11,leftx:a0,lefty:a1,rightx:a2,righty:a5,lefttrigger:a3,"
+    "righttrigger:a4," QUELVANE_HAT_DPAD;
 
 // The DualSense adds a mute button after the touchpad.
 constexpr char const* kDualSenseHid =
-    "a:b1,b:b2,x:b0,y:b3,back:b8,start:b9,guide:b12,touchpad:b13,misc1:b14,leftshoulder:b4,rightshoulder:b5,"
-    "leftstick:b10,rightstick:b11,leftx:a0,lefty:a1,rightx:a2,righty:a5,lefttrigger:a3,righttrigger:a4," QUELVANE_HAT_DPAD;
+    "a:b1,b:b2,x:b0,y:b3,back:b8,start:b9,guide:b12,touchpad:b13,misc1:b14,leftshoulder:b4,"
+    "rightshoulder:b5,"
+    "leftstick:b10,rightstick:b11,leftx:a0,lefty:a1,rightx:a2,righty:a5,lefttrigger:a3,"
+    "righttrigger:a4," QUELVANE_HAT_DPAD;
 
 // DualShock 3 under Linux: the d-pad comes last as four buttons.
 constexpr char const* kDualShock3Linux =
     "a:b0,b:b1,x:b3,y:b2,back:b8,start:b9,guide:b10,leftshoulder:b4,rightshoulder:b5,"
-    "leftstick:b11,rightstick:b12,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,righttrigger:a5,"
+    "leftstick:b11,rightstick:b12,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,"
+    "righttrigger:a5,"
     "dpup:b13,dpdown:b14,dpleft:b15,dpright:b16";
 
 // DualShock 3 in its HID report order: select, sticks, start, d-pad clockwise,
 // triggers, shoulders, triangle, circle, cross, square, PS.
 constexpr char const* kDualShock3Hid =
     "a:b14,b:b13,x:b15,y:b12,back:b0,start:b3,guide:b16,leftshoulder:b10,rightshoulder:b11,"
-    "leftstick:b1,rightstick:b2,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:b8,righttrigger:b9,"
+    "leftstick:b1,rightstick:b2,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:b8,righttrigger:"
+    "b9,"
     "dpup:b4,dpright:b5,dpdown:b6,dpleft:b7";
 
 // Switch Pro under the Linux driver, by position: south (B), east (A),
 // north (X), west (Y), capture, then shoulders; digital triggers.
 constexpr char const* kSwitchProLinux =
     "a:b0,b:b1,x:b3,y:b2,misc1:b4,leftshoulder:b5,rightshoulder:b6,lefttrigger:b7,righttrigger:b8,"
-    "back:b9,start:b10,guide:b11,leftstick:b12,rightstick:b13,leftx:a0,lefty:a1,rightx:a2,righty:a3," QUELVANE_HAT_DPAD;
+    "back:b9,start:b10,guide:b11,leftstick:b12,rightstick:b13,leftx:a0,lefty:a1,rightx:a2,righty:"
+    "a3," QUELVANE_HAT_DPAD;
 
 // Switch Pro as plain HID: B, A, Y, X, shoulders, triggers, minus, plus, sticks, home, capture.
 constexpr char const* kSwitchProHid =
     "a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,lefttrigger:b6,righttrigger:b7,"
-    "back:b8,start:b9,leftstick:b10,rightstick:b11,guide:b12,misc1:b13,leftx:a0,lefty:a1,rightx:a2,righty:a3," QUELVANE_HAT_DPAD;
+    "back:b8,start:b9,leftstick:b10,rightstick:b11,guide:b12,misc1:b13,leftx:a0,lefty:a1,rightx:a2,"
+    "righty:a3," QUELVANE_HAT_DPAD;
 
 // 8BitDo pads in their own (DirectInput) mode, labelled the Nintendo way:
 // A (east), B (south), X (north), Y (west); analog triggers on the last two axes.
 constexpr char const* kEightBitDo =
     "a:b1,b:b0,x:b4,y:b3,leftshoulder:b6,rightshoulder:b7,lefttrigger:a5,righttrigger:a4,"
-    "back:b10,start:b11,guide:b12,leftstick:b13,rightstick:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3," QUELVANE_HAT_DPAD;
+    "back:b10,start:b11,guide:b12,leftstick:b13,rightstick:b14,leftx:a0,lefty:a1,rightx:a2,righty:"
+    "a3," QUELVANE_HAT_DPAD;
 
 // Logitech pads in DirectInput mode (switch on the back at D): face buttons 1 to 4
 // are west, south, east, north; digital triggers.
 constexpr char const* kLogitechDirectInput =
     "a:b1,b:b2,x:b0,y:b3,leftshoulder:b4,rightshoulder:b5,lefttrigger:b6,righttrigger:b7,"
-    "back:b8,start:b9,leftstick:b10,rightstick:b11,leftx:a0,lefty:a1,rightx:a2,righty:a3," QUELVANE_HAT_DPAD;
+    "back:b8,start:b9,leftstick:b10,rightstick:b11,leftx:a0,lefty:a1,rightx:a2,righty:"
+    "a3," QUELVANE_HAT_DPAD;
 
 #undef QUELVANE_HAT_DPAD
 
@@ -143,7 +159,8 @@ constexpr Device kLogitechDualAction{0x046d, 0xc216, "Logitech Dual Action"};
 constexpr Device kLogitechF510DirectInput{0x046d, 0xc218, "Logitech RumblePad 2"};
 constexpr Device kLogitechF710DirectInput{0x046d, 0xc219, "Logitech Cordless RumblePad 2"};
 
-std::string entry(Device const& device, char const* layout, char const* platform, unsigned bus = kUsb) {
+std::string entry(Device const& device, char const* layout, char const* platform,
+                  unsigned bus = kUsb) {
     return mapping(bus, device.vendor, device.product, device.name, layout, platform);
 }
 
@@ -174,7 +191,6 @@ const std::vector<std::string> Input::kGamepadDB = {
     entry(kLogitechDualAction, kLogitechDirectInput, "Windows"),
     entry(kLogitechF510DirectInput, kLogitechDirectInput, "Windows"),
     entry(kLogitechF710DirectInput, kLogitechDirectInput, "Windows"),
-
 
     // macOS
     entry(kXbox360, kXboxMac, "Mac OS X"),

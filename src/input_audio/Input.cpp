@@ -1,16 +1,16 @@
 #include "input_audio/Input.h"
 
 const Input::KeyBinds Input::kDefaultKeyBinds = {
-    {SDL_SCANCODE_UP, Button::Up},         {SDL_SCANCODE_W, Button::Up},
-    {SDL_SCANCODE_DOWN, Button::Down},     {SDL_SCANCODE_S, Button::Down},
-    {SDL_SCANCODE_LEFT, Button::Left},     {SDL_SCANCODE_A, Button::Left},
-    {SDL_SCANCODE_RIGHT, Button::Right},   {SDL_SCANCODE_D, Button::Right},
-    {SDL_SCANCODE_RETURN, Button::Start},  {SDL_SCANCODE_TAB, Button::Select},
-    {SDL_SCANCODE_SPACE, Button::A},       {SDL_SCANCODE_Z, Button::A},
-    {SDL_SCANCODE_J, Button::B},           {SDL_SCANCODE_X, Button::B},
-    {SDL_SCANCODE_K, Button::X},           {SDL_SCANCODE_C, Button::X},
-    {SDL_SCANCODE_L, Button::Y},           {SDL_SCANCODE_V, Button::Y},
-    {SDL_SCANCODE_LSHIFT, Button::L},      {SDL_SCANCODE_RSHIFT, Button::R},
+    {SDL_SCANCODE_UP, Button::Up},        {SDL_SCANCODE_W, Button::Up},
+    {SDL_SCANCODE_DOWN, Button::Down},    {SDL_SCANCODE_S, Button::Down},
+    {SDL_SCANCODE_LEFT, Button::Left},    {SDL_SCANCODE_A, Button::Left},
+    {SDL_SCANCODE_RIGHT, Button::Right},  {SDL_SCANCODE_D, Button::Right},
+    {SDL_SCANCODE_RETURN, Button::Start}, {SDL_SCANCODE_TAB, Button::Select},
+    {SDL_SCANCODE_SPACE, Button::A},      {SDL_SCANCODE_Z, Button::A},
+    {SDL_SCANCODE_J, Button::B},          {SDL_SCANCODE_X, Button::B},
+    {SDL_SCANCODE_K, Button::X},          {SDL_SCANCODE_C, Button::X},
+    {SDL_SCANCODE_L, Button::Y},          {SDL_SCANCODE_V, Button::Y},
+    {SDL_SCANCODE_LSHIFT, Button::L},     {SDL_SCANCODE_RSHIFT, Button::R},
     {SDL_SCANCODE_F, Button::Fullscreen},
 };
 
@@ -56,7 +56,7 @@ void Input::init() {
 
 void Input::process_controllers() {
     controller = false;
-    const int count = SDL_NumJoysticks();
+    int const count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
         if (!SDL_IsGameController(i)) continue;
         // SDL releases every opened controller when it shuts down.
@@ -72,51 +72,47 @@ bool Input::process() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT:
-                // Text queued behind the quit stays for the next pass, which stops text input.
-                return false;
-            case SDL_KEYDOWN:
-                if (event.key.repeat == 0) key_down(event);
-                break;
-            case SDL_KEYUP:
-                key_up(event);
-                break;
-            case SDL_TEXTEDITING:
-                text_input(event.edit.text);
-                break;
-            case SDL_TEXTINPUT:
-                text_input(event.text.text);
-                editing_text = false;
-                stop_text_after_pass = true;
-                break;
-            case SDL_CONTROLLERAXISMOTION:
-                pad_axis(event);
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-                pad_down(event);
-                break;
-            case SDL_CONTROLLERBUTTONUP:
-                pad_up(event);
-                break;
-            case SDL_CONTROLLERDEVICEADDED:
-            case SDL_CONTROLLERDEVICEREMOVED:
-                process_controllers();
-                break;
-            default:
-                break;
+        case SDL_QUIT:
+            // Text queued behind the quit stays for the next pass, which stops text input.
+            return false;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) key_down(event);
+            break;
+        case SDL_KEYUP:
+            key_up(event);
+            break;
+        case SDL_TEXTEDITING:
+            text_input(event.edit.text);
+            break;
+        case SDL_TEXTINPUT:
+            text_input(event.text.text);
+            editing_text = false;
+            stop_text_after_pass = true;
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            pad_axis(event);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            pad_down(event);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            pad_up(event);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            process_controllers();
+            break;
+        default:
+            break;
         }
     }
     if (stop_text_after_pass) end_editing();
     return true;
 }
 
-void Input::key_down(SDL_Event const& event) {
-    press(keybind(event.key.keysym.scancode));
-}
+void Input::key_down(SDL_Event const& event) { press(keybind(event.key.keysym.scancode)); }
 
-void Input::key_up(SDL_Event const& event) {
-    release(keybind(event.key.keysym.scancode));
-}
+void Input::key_up(SDL_Event const& event) { release(keybind(event.key.keysym.scancode)); }
 
 void Input::pad_down(SDL_Event const& event) {
     press(padbind(static_cast<SDL_GameControllerButton>(event.cbutton.button)));
@@ -127,16 +123,16 @@ void Input::pad_up(SDL_Event const& event) {
 }
 
 void Input::pad_axis(SDL_Event const& event) {
-    const int axis = event.caxis.axis;
+    int const axis = event.caxis.axis;
     if (axis >= static_cast<int>(axis_states.size())) return;
 
-    const int value = event.caxis.value;
-    const int direction = value < -kAxisThreshold ? -1 : value > kAxisThreshold ? 1 : 0;
+    int const value = event.caxis.value;
+    int const direction = value < -kAxisThreshold ? -1 : value > kAxisThreshold ? 1 : 0;
 
-    const auto binding = axis_binds.find(axis);
+    auto const binding = axis_binds.find(axis);
     if (binding == axis_binds.end()) return;
 
-    const int previous = axis_states[axis];
+    int const previous = axis_states[axis];
     if (direction == previous) return;
 
     const Button negative = binding->second.first;
@@ -165,39 +161,29 @@ void Input::release(Button button) {
     held_buttons.erase(button);
 }
 
-bool Input::pressed(Button button) const {
-    return pressed_buttons.count(button) > 0;
-}
+bool Input::pressed(Button button) const { return pressed_buttons.count(button) > 0; }
 
-bool Input::held(Button button) const {
-    return held_buttons.count(button) > 0;
-}
+bool Input::held(Button button) const { return held_buttons.count(button) > 0; }
 
-bool Input::released(Button button) const {
-    return released_buttons.count(button) > 0;
-}
+bool Input::released(Button button) const { return released_buttons.count(button) > 0; }
 
-bool Input::any_pressed() const {
-    return !pressed_buttons.empty();
-}
+bool Input::any_pressed() const { return !pressed_buttons.empty(); }
 
 std::vector<Input::Button> Input::all_pressed() const {
     return {pressed_buttons.begin(), pressed_buttons.end()};
 }
 
 Input::Button Input::keybind(SDL_Scancode key) const {
-    const auto found = key_binds.find(key);
+    auto const found = key_binds.find(key);
     return found == key_binds.end() ? Button::None : found->second;
 }
 
 Input::Button Input::padbind(SDL_GameControllerButton button) const {
-    const auto found = pad_binds.find(button);
+    auto const found = pad_binds.find(button);
     return found == pad_binds.end() ? Button::None : found->second;
 }
 
-void Input::bind_key(SDL_Scancode key, Button button) {
-    key_binds[key] = button;
-}
+void Input::bind_key(SDL_Scancode key, Button button) { key_binds[key] = button; }
 
 void Input::bind_pad(SDL_GameControllerButton pad_button, Button button) {
     pad_binds[pad_button] = button;
@@ -220,18 +206,10 @@ void Input::end_editing() {
     SDL_StopTextInput();
 }
 
-bool Input::editing() const {
-    return editing_text;
-}
+bool Input::editing() const { return editing_text; }
 
-void Input::text_input(std::string const& new_text) {
-    text = new_text;
-}
+void Input::text_input(std::string const& new_text) { text = new_text; }
 
-std::string Input::get_string() const {
-    return text;
-}
+std::string Input::get_string() const { return text; }
 
-bool Input::controller_connected() const {
-    return controller;
-}
+bool Input::controller_connected() const { return controller; }

@@ -7,7 +7,8 @@ GameState::GameState() = default;
 GameState::GameState(unsigned int seed) : rng(seed) {}
 
 int GameState::required_crystals() const {
-    if (planets_cleared >= 0 && planets_cleared < static_cast<int>(kRequired.size())) return kRequired[planets_cleared];
+    if (planets_cleared >= 0 && planets_cleared < static_cast<int>(kRequired.size()))
+        return kRequired[planets_cleared];
     // Past the table every planet asks for ten more: 35, 45, 55, ...
     return 10 * planets_cleared - 45;
 }

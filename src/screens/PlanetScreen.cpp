@@ -53,11 +53,11 @@ PlanetScreen::PlanetScreen(GameState initial)
 
     stars.reserve(kStarCount);
     for (int i = 0; i < kStarCount; ++i) {
-        const int x = UniformInt(0, 4096)(game_state.rng);
-        const int y = UniformInt(0, 1024)(game_state.rng);
-        const unsigned int red = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
-        const unsigned int green = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
-        const unsigned int blue = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
+        int const x = UniformInt(0, 4096)(game_state.rng);
+        int const y = UniformInt(0, 1024)(game_state.rng);
+        unsigned int const red = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
+        unsigned int const green = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
+        unsigned int const blue = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
         stars.push_back({x, y, red << 24 | green << 16 | blue << 8 | 0xFFu});
     }
 }
@@ -70,10 +70,10 @@ void PlanetScreen::spawn_enemy() {
         tile = planet.tile(16.0 * tile.x, 16.0 * tile.y - 1);
     }
     if (tile.value != Planet::Tile::Rock) return;
-    const unsigned int seed = static_cast<unsigned int>(game_state.rng());
+    unsigned int const seed = static_cast<unsigned int>(game_state.rng());
     // Centred under the rock tile, the 6-pixel body touching its underside.
-    const double x = (16.0 * tile.x + 16.0 * (tile.x + 1)) * 0.5;
-    const double y = 16.0 * (tile.y + 1) + 6;
+    double const x = (16.0 * tile.x + 16.0 * (tile.x + 1)) * 0.5;
+    double const y = 16.0 * (tile.y + 1) + 6;
     enemies.emplace_back(x, y, seed);
 }
 
@@ -83,7 +83,7 @@ void PlanetScreen::show_hint(std::string const& message) {
 }
 
 bool PlanetScreen::update(Input const& input, Audio& audio, unsigned int elapsed) {
-    const unsigned int t = std::min(elapsed, kMaxElapsed);
+    unsigned int const t = std::min(elapsed, kMaxElapsed);
     switch (state) {
     case Exploring:
         explore(input, audio, t);
@@ -165,7 +165,7 @@ void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
 
     if (input.pressed(Input::Button::Start)) {
         if (menu_choice == 1) {
-            const int required = game_state.required_crystals();
+            int const required = game_state.required_crystals();
             if (collected >= required) {
                 state = Teleporting;
                 teleport_timer = 0;
@@ -177,7 +177,8 @@ void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
                 if (required == 1) {
                     show_hint("The computer said I need to find some crystals.");
                 } else {
-                    show_hint("I need " + std::to_string(required) + " crystals before I can head back.");
+                    show_hint("I need " + std::to_string(required) +
+                              " crystals before I can head back.");
                 }
             }
         } else if (menu_choice == 0) {
@@ -208,10 +209,10 @@ bool PlanetScreen::teleport(Audio& audio, unsigned int t) {
 }
 
 void PlanetScreen::draw(Graphics& graphics) const {
-    const int cx = static_cast<int>(camera.x);
-    const int cy = static_cast<int>(camera.y);
-    const int width = graphics.width();
-    const int height = graphics.height();
+    int const cx = static_cast<int>(camera.x);
+    int const cy = static_cast<int>(camera.y);
+    int const width = graphics.width();
+    int const height = graphics.height();
     constexpr int kWrap = static_cast<int>(Planet::kWidth);
 
     graphics.clear(kSkyColor);
@@ -220,7 +221,7 @@ void PlanetScreen::draw(Graphics& graphics) const {
     player.draw(graphics, cx, cy);
 
     // Enemies are drawn on both sides of the seam; each skips itself when far off the picture.
-    const int ex = ((cx % kWrap) + kWrap) % kWrap;
+    int const ex = ((cx % kWrap) + kWrap) % kWrap;
     for (Enemy const& enemy : enemies) {
         enemy.draw(graphics, ex, cy);
         enemy.draw(graphics, ex - kWrap, cy);
@@ -228,20 +229,21 @@ void PlanetScreen::draw(Graphics& graphics) const {
 
     if (state == MenuOpen) {
         graphics.draw_rect({0, 0}, {width, height}, kVeilColor, true);
-        const int py = std::max(height - menu_timer, kPanelTop);
+        int const py = std::max(height - menu_timer, kPanelTop);
         alerts.draw(graphics, 2, 136, py);
         text.draw(graphics, "Explore", 192, py + 24, Text::Alignment::Left);
         text.draw(graphics, "Return to ship", 192, py + 32, Text::Alignment::Left);
         text.draw(graphics, ">", 184, py + 24 + 8 * menu_choice, Text::Alignment::Left);
     } else if (state == Teleporting) {
-        const int t = teleport_timer;
-        const unsigned int glow = static_cast<unsigned int>(std::min(t * 255 / kGlowTime, 255));
+        int const t = teleport_timer;
+        unsigned int const glow = static_cast<unsigned int>(std::min(t * 255 / kGlowTime, 255));
         const Rect box = player.hitbox();
         graphics.draw_rect({static_cast<int>(box.left) - cx, static_cast<int>(box.top) - cy},
                            {static_cast<int>(box.right) - cx, static_cast<int>(box.bottom) - cy},
                            kGlowColor | glow, true);
         if (t > kGlowTime) {
-            const unsigned int fade = static_cast<unsigned int>(std::min((t - kGlowTime) * 255 / 1000, 255));
+            unsigned int const fade =
+                static_cast<unsigned int>(std::min((t - kGlowTime) * 255 / 1000, 255));
             graphics.draw_rect({0, 0}, {width, height}, kFadeColor | fade, true);
         }
     }
@@ -258,13 +260,9 @@ void PlanetScreen::draw(Graphics& graphics) const {
     }
 }
 
-Screen* PlanetScreen::next_screen() const {
-    return new ShipScreen(game_state);
-}
+Screen* PlanetScreen::next_screen() const { return new ShipScreen(game_state); }
 
-std::string PlanetScreen::get_music_track() const {
-    return "depths.ogg";
-}
+std::string PlanetScreen::get_music_track() const { return "depths.ogg"; }
 
 Planet& PlanetScreen::get_planet() { return planet; }
 Planet const& PlanetScreen::get_planet() const { return planet; }

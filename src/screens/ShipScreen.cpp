@@ -28,7 +28,7 @@ constexpr int kFlashOn = 725;
 constexpr int kFadeTime = 1000;
 constexpr unsigned int kAlarmColor = 0xff000044;
 
-const char* const kWarningText =
+char const* const kWarningText =
     " - W A R N I N G - \n"
     "Engine fuel levels are\n"
     "dangerously low. Stop\n"
@@ -36,7 +36,7 @@ const char* const kWarningText =
     "quelvane crystals to\n"
     "replenish fuel.\n";
 
-const char* const kPlanetText =
+char const* const kPlanetText =
     "New Planet Found\n"
     "Sensors have discovered\n"
     "a nearby planet rich in\n"
@@ -53,11 +53,11 @@ ShipScreen::ShipScreen(GameState initial)
       alert_box("alerts.png", 1, 240, 112) {
     stars.reserve(kStarCount);
     for (int i = 0; i < kStarCount; ++i) {
-        const double speed = std::uniform_real_distribution<double>(0.04, 0.08)(game_state.rng);
-        const double angle = std::uniform_real_distribution<double>(0, kTwoPi)(game_state.rng);
-        const unsigned int red = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
-        const unsigned int green = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
-        const unsigned int blue = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
+        double const speed = std::uniform_real_distribution<double>(0.04, 0.08)(game_state.rng);
+        double const angle = std::uniform_real_distribution<double>(0, kTwoPi)(game_state.rng);
+        unsigned int const red = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
+        unsigned int const green = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
+        unsigned int const blue = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
         stars.push_back({0, 0, std::cos(angle) * speed, std::sin(angle) * speed,
                          red << 24 | green << 16 | blue << 8});
     }
@@ -96,17 +96,14 @@ void ShipScreen::update_stars(unsigned int elapsed) {
 }
 
 void ShipScreen::generate_welcome_message() {
-    message = std::make_unique<AppearingText>("Welcome back!\nYou now have " + std::to_string(game_state.crystals) +
-                                              "\nquelvane crystals.\nGo to a new planet to\nlook for more.");
+    message = std::make_unique<AppearingText>(
+        "Welcome back!\nYou now have " + std::to_string(game_state.crystals) +
+        "\nquelvane crystals.\nGo to a new planet to\nlook for more.");
 }
 
-void ShipScreen::generate_planet_lore() {
-    message = std::make_unique<AppearingText>(kPlanetText);
-}
+void ShipScreen::generate_planet_lore() { message = std::make_unique<AppearingText>(kPlanetText); }
 
-bool ShipScreen::message_shown() const {
-    return message && message->complete();
-}
+bool ShipScreen::message_shown() const { return message && message->complete(); }
 
 bool ShipScreen::update(Input const& input, Audio& audio, unsigned int elapsed) {
     update_stars(elapsed);
@@ -152,18 +149,18 @@ bool ShipScreen::update(Input const& input, Audio& audio, unsigned int elapsed) 
 }
 
 void ShipScreen::draw(Graphics& graphics) const {
-    const int w = graphics.width();
-    const int h = graphics.height();
+    int const w = graphics.width();
+    int const h = graphics.height();
 
     // The star centre sits 48 pixels above the middle, behind the bridge window.
     for (Star const& star : stars) {
-        const int sx = static_cast<int>(star.x) + w / 2;
-        const int sy = static_cast<int>(star.y) + h / 2 - 48;
-        const int ex = sx + static_cast<int>(star.vx * warp_factor);
-        const int ey = sy + static_cast<int>(star.vy * warp_factor);
+        int const sx = static_cast<int>(star.x) + w / 2;
+        int const sy = static_cast<int>(star.y) + h / 2 - 48;
+        int const ex = sx + static_cast<int>(star.vx * warp_factor);
+        int const ey = sy + static_cast<int>(star.vy * warp_factor);
         // Brighter further out, faster vertically than horizontally.
-        const double brightness = std::floor((4 * star.y * star.y + star.x * star.x) / 50);
-        const unsigned int alpha = static_cast<unsigned int>(std::min(brightness, 255.0));
+        double const brightness = std::floor((4 * star.y * star.y + star.x * star.x) / 50);
+        unsigned int const alpha = static_cast<unsigned int>(std::min(brightness, 255.0));
         graphics.draw_line({sx, sy}, {ex, ey}, star.color | alpha);
     }
 
@@ -186,20 +183,17 @@ void ShipScreen::draw(Graphics& graphics) const {
         }
         break;
     case State::FadeOut:
-        picture.draw(graphics, 0, 0, static_cast<unsigned int>(std::min(timer * 255 / kFadeTime, 255)), true);
+        picture.draw(graphics, 0, 0,
+                     static_cast<unsigned int>(std::min(timer * 255 / kFadeTime, 255)), true);
         break;
     case State::Warp:
         break;
     }
 }
 
-Screen* ShipScreen::next_screen() const {
-    return new PlanetScreen(game_state);
-}
+Screen* ShipScreen::next_screen() const { return new PlanetScreen(game_state); }
 
-std::string ShipScreen::get_music_track() const {
-    return "captain.ogg";
-}
+std::string ShipScreen::get_music_track() const { return "captain.ogg"; }
 
 ShipScreen::State ShipScreen::get_state() const { return state; }
 int ShipScreen::get_timer() const { return timer; }

@@ -16,7 +16,13 @@
 // typed-out messages, and the warp to the next planet.
 class ShipScreen : public Screen {
 public:
-    enum class State : std::int32_t { Welcome = 0, Warp = 1, Warning = 2, PlanetFound = 3, FadeOut = 4 };
+    enum class State : std::int32_t {
+        Welcome = 0,
+        Warp = 1,
+        Warning = 2,
+        PlanetFound = 3,
+        FadeOut = 4
+    };
 
     struct Star {
         double x;

@@ -20,7 +20,8 @@ bool TitleScreen::update(Input const& input, Audio&, unsigned int elapsed) {
 
 void TitleScreen::draw(Graphics& graphics) const {
     backdrop.draw(graphics);
-    if (blink_timer < kBlinkOn) text.draw(graphics, "Press Start", 256, 420, Text::Alignment::Center);
+    if (blink_timer < kBlinkOn)
+        text.draw(graphics, "Press Start", 256, 420, Text::Alignment::Center);
 }
 
 Screen* TitleScreen::next_screen() const {
@@ -29,9 +30,7 @@ Screen* TitleScreen::next_screen() const {
     return new ShipScreen(state);
 }
 
-std::string TitleScreen::get_music_track() const {
-    return "captain.ogg";
-}
+std::string TitleScreen::get_music_track() const { return "captain.ogg"; }
 
 unsigned int TitleScreen::get_blink_timer() const { return blink_timer; }
 bool TitleScreen::skips_ship() const { return skip_ship; }

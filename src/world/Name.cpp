@@ -3,15 +3,13 @@
 #include <cctype>
 
 const std::vector<char> Name::kVowels{'e', 'a', 'i', 'o', 'u', 'I', 'U', 'A', 'E', 'O'};
-const std::vector<char> Name::kConsonants{'s', 'r', 'n', 't', 'l', 'k', 'd', 'g', 'p',
+const std::vector<char> Name::kConsonants{'s', 'r', 'n', 't', 'l',  'k', 'd', 'g', 'p',
                                           'm', 'b', 'S', 'C', '\'', 'v', 'z', 'y'};
 
 namespace {
 
 // Upper-case codes and the apostrophe sit below 'a' in ASCII.
-bool mark(char code) {
-    return code < 'a';
-}
+bool mark(char code) { return code < 'a'; }
 
 char const* group(char code) {
     switch (code) {
@@ -41,7 +39,7 @@ char const* group(char code) {
 Name::Name(unsigned int seed) : rng(seed) {}
 
 std::string Name::generate() {
-    const double u = std::uniform_real_distribution<double>(0.0, 0.999)(rng);
+    double const u = std::uniform_real_distribution<double>(0.0, 0.999)(rng);
     const std::size_t length = 4 + static_cast<std::size_t>(6 * (u * u));
     std::string code;
     do {
@@ -54,7 +52,7 @@ std::string Name::generate() {
 }
 
 std::string Name::syllable() {
-    const double p = std::uniform_real_distribution<double>(0.0, 0.999)(rng);
+    double const p = std::uniform_real_distribution<double>(0.0, 0.999)(rng);
     std::string letters;
     if (p < 0.7) {
         letters += random_from_vector(kConsonants);
@@ -72,7 +70,7 @@ std::string Name::syllable() {
 
 char Name::random_from_vector(std::vector<char> const& table) {
     // Squaring the draw favours the front of the table, where the common letters are.
-    const double u = std::uniform_real_distribution<double>(0.0, 0.999)(rng);
+    double const u = std::uniform_real_distribution<double>(0.0, 0.999)(rng);
     return table[static_cast<std::size_t>(static_cast<double>(table.size()) * (u * u))];
 }
 

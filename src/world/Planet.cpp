@@ -15,9 +15,7 @@ constexpr Planet::Tile kNothing{Planet::Tile::Empty, -1, -1, 0};
 
 // Floor division by the tile size; right-shifting a negative int is arithmetic on
 // every compiler the game is built with, and unlike `/` it rounds toward minus infinity.
-int tile_of_pixel(int pixel) {
-    return pixel >> 4;
-}
+int tile_of_pixel(int pixel) { return pixel >> 4; }
 
 // Offset of a tile's frame from its two side neighbours.
 int sides(bool left, bool right) {
@@ -37,8 +35,8 @@ int frame_of(Planet::Tile::Value kind, int variant, KindAt const& kind_at) {
     case Tile::Surface:
         return variant + sides(Planet::solid(kind_at(-1, 0)), Planet::solid(kind_at(1, 0)));
     case Tile::Rock: {
-        const bool above = Planet::solid(kind_at(0, -1));
-        const bool below = Planet::solid(kind_at(0, 1));
+        bool const above = Planet::solid(kind_at(0, -1));
+        bool const below = Planet::solid(kind_at(0, 1));
         int vertical = 64;
         if (below) {
             vertical = above ? 32 : 16;
@@ -49,12 +47,12 @@ int frame_of(Planet::Tile::Value kind, int variant, KindAt const& kind_at) {
                vertical;
     }
     case Tile::Cave: {
-        const bool left = kind_at(-1, 0) != Tile::Empty;
-        const bool right = kind_at(1, 0) != Tile::Empty;
-        const bool up = kind_at(0, -1) != Tile::Empty;
+        bool const left = kind_at(-1, 0) != Tile::Empty;
+        bool const right = kind_at(1, 0) != Tile::Empty;
+        bool const up = kind_at(0, -1) != Tile::Empty;
         if (left && right && up) {
-            const bool up_left = kind_at(-1, -1) != Tile::Empty;
-            const bool up_right = kind_at(1, -1) != Tile::Empty;
+            bool const up_left = kind_at(-1, -1) != Tile::Empty;
+            bool const up_right = kind_at(1, -1) != Tile::Empty;
             if (up_left) {
                 return variant + (up_right ? 100 : 120);
             }
@@ -78,15 +76,14 @@ void smooth_row(Planet::Kinds const& above, Planet::Kinds const& here, Planet::K
     // first and last columns repeated at both ends.
     std::array<std::uint8_t, n + 2> column_rock;
     for (int c = 0; c < n; ++c) {
-        column_rock[c + 1] = static_cast<std::uint8_t>((above[c] == Tile::Rock) +
-                                                       (here[c] == Tile::Rock) +
-                                                       (below[c] == Tile::Rock));
+        column_rock[c + 1] = static_cast<std::uint8_t>(
+            (above[c] == Tile::Rock) + (here[c] == Tile::Rock) + (below[c] == Tile::Rock));
     }
     column_rock[0] = column_rock[n];
     column_rock[n + 1] = column_rock[1];
     for (int c = 0; c < n; ++c) {
-        const int count = column_rock[c] + column_rock[c + 1] + column_rock[c + 2];
-        const bool ground = here[c] == Tile::Rock || here[c] == Tile::Cave;
+        int const count = column_rock[c] + column_rock[c + 1] + column_rock[c + 2];
+        bool const ground = here[c] == Tile::Rock || here[c] == Tile::Cave;
         out[c] = ground ? (count >= 6 ? Tile::Rock : Tile::Cave) : here[c];
     }
 }
@@ -162,9 +159,9 @@ Planet::Tile Planet::check_tiles(int x1, int x2, int y1, int y2) const {
     }
     // Every pixel of a tile answers alike, so scanning whole tiles in the same
     // row-major order finds the same first hit as a pixel-by-pixel scan.
-    const int first_column = tile_of_pixel(x1);
-    const int last_column = tile_of_pixel(x2);
-    const int last_row = tile_of_pixel(y2);
+    int const first_column = tile_of_pixel(x1);
+    int const last_column = tile_of_pixel(x2);
+    int const last_row = tile_of_pixel(y2);
     for (int row = tile_of_pixel(y1); row <= last_row; ++row) {
         if (row < 0) {
             continue;
@@ -173,7 +170,7 @@ Planet::Tile Planet::check_tiles(int x1, int x2, int y1, int y2) const {
             return Tile{Tile::Rock, first_column, row, 0};
         }
         for (int column = first_column; column <= last_column; ++column) {
-            const Tile& stored = tiles[index(column, row)];
+            Tile const& stored = tiles[index(column, row)];
             if (solid(stored.value)) {
                 return Tile{stored.value, column, stored.y, stored.sprite};
             }
@@ -184,11 +181,11 @@ Planet::Tile Planet::check_tiles(int x1, int x2, int y1, int y2) const {
 
 Planet::Tile Planet::collision(Rect box, double dx, double dy) const {
     if (dx != 0) {
-        const int p = static_cast<int>((dx < 0 ? box.left : box.right) + dx);
+        int const p = static_cast<int>((dx < 0 ? box.left : box.right) + dx);
         return check_tiles(p, p, static_cast<int>(box.top), static_cast<int>(box.bottom));
     }
     if (dy != 0) {
-        const int p = static_cast<int>((dy < 0 ? box.top : box.bottom) + dy);
+        int const p = static_cast<int>((dy < 0 ? box.top : box.bottom) + dy);
         return check_tiles(static_cast<int>(box.left), static_cast<int>(box.right), p, p);
     }
     return kNothing;
@@ -202,18 +199,18 @@ void Planet::generate_lore() {
     // Gravity in pixels per millisecond squared is kGravitation * mass / radius^2.
     constexpr double kGravitation = 2.4615e-20;
     radius = std::uniform_real_distribution<double>(1737.4, 6371.0)(rng);
-    const double gravity = std::uniform_real_distribution<double>(0.0002, 0.0012)(rng);
+    double const gravity = std::uniform_real_distribution<double>(0.0002, 0.0012)(rng);
     mass = (gravity * (radius * radius)) / kGravitation;
     name = Name(static_cast<unsigned int>(rng())).generate();
 }
 
 void Planet::generate() {
-    const float z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
+    float const z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
 
     Ground surface{};
     for (int c = 0; c < kColumns; ++c) {
-        const float h = stb_perlin_turbulence_noise3(static_cast<float>(c) / 128.0f, 0.0f, z, 2.0f,
-                                                     0.5f, 6);
+        float const h =
+            stb_perlin_turbulence_noise3(static_cast<float>(c) / 128.0f, 0.0f, z, 2.0f, 0.5f, 6);
         surface[c] = static_cast<int>(h * 64) + 64;
     }
     build_terrain(z, surface);
@@ -231,7 +228,7 @@ void Planet::build_terrain(float z, Ground const& surface) {
     // Rows rotate through rings of three. The draws come in the order of the
     // items and frames, row by row, exactly as when the steps run one by one.
     // Above the highest ground every row is sky, which no step changes.
-    const int first_row =
+    int const first_row =
         std::min(*std::min_element(surface.begin(), surface.end()) + 1, kRows - 1);
     const UniformInt roll(0, 99);
     for (int r = 0; r < first_row; ++r) {
@@ -243,7 +240,7 @@ void Planet::build_terrain(float z, Ground const& surface) {
     }
 
     // Row r of the terrain as the noise makes it.
-    const auto ground_row = [z, &surface](int r, Kinds& out) {
+    auto const ground_row = [z, &surface](int r, Kinds& out) {
         if (r == kRows - 1) {
             out.fill(Tile::Rock);
             return;
@@ -251,9 +248,9 @@ void Planet::build_terrain(float z, Ground const& surface) {
         for (int c = 0; c < kColumns; ++c) {
             out[c] = Tile::Empty;
             if (r > surface[c]) {
-                const float n = stb_perlin_ridge_noise3(static_cast<float>(c) / 64.0f,
-                                                        static_cast<float>(r) / 16.0f, z, 4.0f,
-                                                        0.5f, 1.0f, 4);
+                const float n =
+                    stb_perlin_ridge_noise3(static_cast<float>(c) / 64.0f,
+                                            static_cast<float>(r) / 16.0f, z, 4.0f, 0.5f, 1.0f, 4);
                 // Falls from 0.65 under the ground line towards 0.55 at the bottom,
                 // so caves open up with depth.
                 const float threshold =
@@ -269,10 +266,10 @@ void Planet::build_terrain(float z, Ground const& surface) {
     std::array<Kinds, 3> original;
     std::array<Kinds, 3> once;
     std::array<Kinds, 3> finished_rows;
-    const auto ring = [](std::array<Kinds, 3>& rows, int r) -> Kinds& { return rows[r % 3]; };
+    auto const ring = [](std::array<Kinds, 3>& rows, int r) -> Kinds& { return rows[r % 3]; };
 
     // Row r after both smoothing steps and the peaks, for r = first_row .. 254 in order.
-    const auto smoothed = [&](int r, Kinds& out) {
+    auto const smoothed = [&](int r, Kinds& out) {
         if (r == first_row) {
             ground_row(r, ring(original, r));
             ground_row(r + 1, ring(original, r + 1));
@@ -294,7 +291,7 @@ void Planet::build_terrain(float z, Ground const& surface) {
     std::array<int, kColumns> caves{};
     std::array<bool, kColumns> reached_rock{};
     int open_columns = kColumns;
-    const auto open_mouths = [&](int r, Kinds const& above, Kinds& here) {
+    auto const open_mouths = [&](int r, Kinds const& above, Kinds& here) {
         for (int c = 0; c < kColumns && open_columns > 0; ++c) {
             if (reached_rock[c]) {
                 continue;
@@ -314,7 +311,7 @@ void Planet::build_terrain(float z, Ground const& surface) {
     };
 
     // Items and frames of row r, then the row's kinds and frames into the grid.
-    const auto dress = [&](int r, Kinds const& above, Kinds const& here, Kinds const& below) {
+    auto const dress = [&](int r, Kinds const& above, Kinds const& here, Kinds const& below) {
         const double y = (r + 1) * 16.0;
         Tile* row = &tiles[r * kColumns];
         for (int c = 0; c < kColumns; ++c) {
@@ -415,9 +412,9 @@ Planet::Tile Planet::get_random_tile(Tile::Value kind) {
     const UniformInt rows(0, kRows - 1);
     const UniformInt columns(0, kColumns - 1);
     for (;;) {
-        const int row = rows(rng);
-        const int column = columns(rng);
-        const Tile& stored = tiles[row * kColumns + column];
+        int const row = rows(rng);
+        int const column = columns(rng);
+        Tile const& stored = tiles[row * kColumns + column];
         if (stored.value == kind) {
             return Tile{kind, column, stored.y, stored.sprite};
         }
@@ -426,7 +423,7 @@ Planet::Tile Planet::get_random_tile(Tile::Value kind) {
 
 void Planet::pick_sprite(int x, int y, int variant) {
     Tile& here = tiles[index(x, y)];
-    const int frame = frame_of(here.value, variant, [this, x, y](int dx, int dy) {
+    int const frame = frame_of(here.value, variant, [this, x, y](int dx, int dy) {
         return get_tile(x + dx, y + dy).value;
     });
     if (frame >= 0) {
@@ -436,13 +433,13 @@ void Planet::pick_sprite(int x, int y, int variant) {
 
 void Planet::draw(Graphics& graphics, int x, int y) const {
     constexpr int kWallFrame = 100;
-    const int width = static_cast<int>(kWidth);
+    int const width = static_cast<int>(kWidth);
     x %= width;
     if (x < 0) {
         x += width;
     }
-    const int screen_width = graphics.width();
-    const int screen_height = graphics.height();
+    int const screen_width = graphics.width();
+    int const screen_height = graphics.height();
     for (int r = y / kTileSize, screen_y = kTileSize * r - y; screen_y < screen_height;
          ++r, screen_y += kTileSize) {
         if (r < 0) {
@@ -455,7 +452,7 @@ void Planet::draw(Graphics& graphics, int x, int y) const {
                 sprites.draw(graphics, 0, screen_x, screen_y);
                 continue;
             }
-            const Tile& stored = tiles[r * kColumns + (c & (kColumns - 1))];
+            Tile const& stored = tiles[r * kColumns + (c & (kColumns - 1))];
             switch (stored.value) {
             case Tile::Empty:
                 break;

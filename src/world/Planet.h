@@ -19,8 +19,8 @@ public:
     static constexpr int kColumns = 1024;
     static constexpr int kRows = 256;
     static constexpr int kTileSize = 16;
-    static constexpr double kWidth = 16384.0;   // kColumns * kTileSize
-    static constexpr double kHeight = 4096.0;   // kRows * kTileSize
+    static constexpr double kWidth = 16384.0;  // kColumns * kTileSize
+    static constexpr double kHeight = 4096.0;  // kRows * kTileSize
 
     struct Tile {
         enum Value : std::uint8_t { Empty = 0, Rock = 1, Cave = 2, Block = 3, Surface = 4 };

@@ -1,6 +1,6 @@
+#include "TilePicture.h"
 #include "actors/Enemy.h"
 #include "actors/Player.h"
-#include "TilePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,9 @@ struct FrictionCase {
 
 TEST(CharacterFriction, SlowsTowardsZeroButNeverReverses) {
     FrictionCase const cases[] = {
-        {0.0005, 0.001, 16, 0.0},   // would overshoot to -0.007
-        {0.0005, 0.0, 16, 0.0},
-        {0.0005, -0.001, 16, 0.0},
-        {0.0005, 0.1, 16, 0.092},
-        {0.0005, -0.1, 16, -0.092},
-        {0.0005, 0.14, 0, 0.14},
+        {0.0005, 0.001, 16, 0.0},  // would overshoot to -0.007
+        {0.0005, 0.0, 16, 0.0},     {0.0005, -0.001, 16, 0.0}, {0.0005, 0.1, 16, 0.092},
+        {0.0005, -0.1, 16, -0.092}, {0.0005, 0.14, 0, 0.14},
     };
     for (auto const& c : cases) {
         EXPECT_NEAR(Character::apply_friction(c.friction, c.velocity, c.elapsed), c.expected, 1e-12)
@@ -40,12 +37,10 @@ struct AccelerationCase {
 
 TEST(CharacterAcceleration, LimitsOnlyTheSideItPushesTowards) {
     AccelerationCase const cases[] = {
-        {0.001, 0.14, 0.13, 16, 0.14},
-        {0.001, 0.14, 0.0, 16, 0.016},
-        {0.0, 0.14, 0.3, 16, 0.3},      // no clipping without acceleration...
-        {0.0, 0.14, -0.3, 16, -0.14},   // ...except on the negative side, as zero counts there
-        {-0.001, 0.14, 0.3, 16, 0.284},
-        {-0.001, 0.14, -0.13, 16, -0.14},
+        {0.001, 0.14, 0.13, 16, 0.14},  {0.001, 0.14, 0.0, 16, 0.016},
+        {0.0, 0.14, 0.3, 16, 0.3},     // no clipping without acceleration...
+        {0.0, 0.14, -0.3, 16, -0.14},  // ...except on the negative side, as zero counts there
+        {-0.001, 0.14, 0.3, 16, 0.284}, {-0.001, 0.14, -0.13, 16, -0.14},
         {0.001, 0.5, 0.49, 16, 0.5},
     };
     for (auto const& c : cases) {
@@ -97,12 +92,8 @@ TEST(CharacterNormalize, BringsThePositionOntoThePlanet) {
     struct Case {
         double x, y, expected_x, expected_y;
     } const cases[] = {
-        {-0.5, 10, 16383.5, 10},
-        {16384, 10, 0, 10},
-        {3 * 16384.0 + 5, 10, 5, 10},
-        {-2 * 16384.0 - 1, 10, 16383, 10},
-        {10, -1, 10, 4095},
-        {10, 2 * 4096.0, 10, 0},
+        {-0.5, 10, 16383.5, 10},           {16384, 10, 0, 10}, {3 * 16384.0 + 5, 10, 5, 10},
+        {-2 * 16384.0 - 1, 10, 16383, 10}, {10, -1, 10, 4095}, {10, 2 * 4096.0, 10, 0},
     };
     for (auto const& c : cases) {
         Player body;
@@ -147,9 +138,11 @@ TEST(CharacterGroundHeight, MeasuresDownToTheFirstSolidTileUnderEitherEdge) {
     body.set_position(rock_left - 3, world.feet_y('Q'));
     EXPECT_EQ(body.ground_height(*world), 16 * 105 - body.y);
     body.set_position(rock_left - 4, world.feet_y('Q'));
-    EXPECT_EQ(body.ground_height(*world), 16 * 105 - body.y) << "an edge on the cell's border is in it";
+    EXPECT_EQ(body.ground_height(*world), 16 * 105 - body.y)
+        << "an edge on the cell's border is in it";
     body.set_position(rock_left - 5, world.feet_y('Q'));
-    EXPECT_EQ(body.ground_height(*world), 4096 - body.y) << "nothing under the box down to the bottom";
+    EXPECT_EQ(body.ground_height(*world), 4096 - body.y)
+        << "nothing under the box down to the bottom";
 }
 
 TEST(CharacterGroundHeight, APitOffThePlanetsBottomEndsAtTheBottomEdge) {

@@ -1,7 +1,7 @@
-#include "actors/Enemy.h"
-#include "actors/Player.h"
 #include "SdlAudio.h"
 #include "TilePicture.h"
+#include "actors/Enemy.h"
+#include "actors/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -224,8 +224,9 @@ TEST(EnemyPose, WingsBeatEvery120MillisecondsWhileSwooping) {
         int timer;
         int frame;
     } const cases[] = {
-        {Enemy::Swooping, 0, 5},   {Enemy::Swooping, 119, 5}, {Enemy::Swooping, 120, 6},
-        {Enemy::Swooping, 239, 6}, {Enemy::Swooping, 240, 5}, {Enemy::Perched, 130, 7},
+        {Enemy::Swooping, 0, 5},   {Enemy::Swooping, 119, 5},
+        {Enemy::Swooping, 120, 6}, {Enemy::Swooping, 239, 6},
+        {Enemy::Swooping, 240, 5}, {Enemy::Perched, 130, 7},
         {Enemy::Resting, 130, 7},  {3, 0, 0},
     };
     for (auto const& c : cases) {

@@ -1,6 +1,6 @@
-#include "actors/Player.h"
 #include "SdlAudio.h"
 #include "TilePicture.h"
+#include "actors/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -303,11 +303,11 @@ TEST(PlayerPose, FramesAndBoxesFollowTheMotion) {
         int frame;
         int height;
     } const cases[] = {
-        {true, 0.0, true, 0, 0, 4, 28},      {false, -0.06, false, 0, 0, 4, 28},
-        {false, -0.05, false, 0, 0, 3, 32},  {false, 0.3, false, 1, 0, 3, 32},
-        {false, 0.0, true, 0, 300, 0, 32},   {false, 0.0, true, 1, 127, 0, 32},
-        {false, 0.0, true, -1, 128, 1, 32},  {false, 0.0, true, 1, 383, 2, 32},
-        {false, 0.0, true, 1, 384, 3, 32},   {false, 0.0, true, 1, 512, 0, 32},
+        {true, 0.0, true, 0, 0, 4, 28},     {false, -0.06, false, 0, 0, 4, 28},
+        {false, -0.05, false, 0, 0, 3, 32}, {false, 0.3, false, 1, 0, 3, 32},
+        {false, 0.0, true, 0, 300, 0, 32},  {false, 0.0, true, 1, 127, 0, 32},
+        {false, 0.0, true, -1, 128, 1, 32}, {false, 0.0, true, 1, 383, 2, 32},
+        {false, 0.0, true, 1, 384, 3, 32},  {false, 0.0, true, 1, 512, 0, 32},
     };
     for (auto const& c : cases) {
         Player player;

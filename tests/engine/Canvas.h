@@ -53,7 +53,9 @@ public:
         return out;
     }
 
-    std::uint32_t at(int x, int y) const { return pixels()[static_cast<std::size_t>(y) * width() + x]; }
+    std::uint32_t at(int x, int y) const {
+        return pixels()[static_cast<std::size_t>(y) * width() + x];
+    }
 
     // Every pixel that is no longer opaque black.
     std::set<std::pair<int, int>> lit() const {
@@ -61,7 +63,8 @@ public:
         auto const all = pixels();
         for (int y = 0; y < height(); ++y) {
             for (int x = 0; x < width(); ++x) {
-                if (all[static_cast<std::size_t>(y) * width() + x] != 0x000000FFu) out.insert({x, y});
+                if (all[static_cast<std::size_t>(y) * width() + x] != 0x000000FFu)
+                    out.insert({x, y});
             }
         }
         return out;

@@ -1,6 +1,6 @@
+#include "Canvas.h"
 #include "engine/Game.h"
 #include "engine/Screen.h"
-#include "Canvas.h"
 #include "support/TempContent.h"
 
 #include <SDL_mixer.h>
@@ -33,7 +33,10 @@ class ScriptedScreen : public Screen {
 public:
     ScriptedScreen(Script& script, std::string name, std::string track, int stays,
                    std::function<Screen*()> successor = {})
-        : script(script), name(std::move(name)), track(std::move(track)), stays(stays),
+        : script(script),
+          name(std::move(name)),
+          track(std::move(track)),
+          stays(stays),
           successor(std::move(successor)) {}
     ~ScriptedScreen() override { script.log.push_back("destroy " + name); }
 
@@ -132,9 +135,10 @@ protected:
 };
 
 TEST_F(GameShell, ConstructionPreparesSdlWithoutAWindow) {
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS),
-              static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER |
-                                  SDL_INIT_EVENTS));
+    EXPECT_EQ(
+        SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS),
+        static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER |
+                            SDL_INIT_EVENTS));
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS), "1");
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS), "0");
     EXPECT_EQ(game.get_graphics(), nullptr);
@@ -163,8 +167,7 @@ TEST_F(GameShell, ALeavingScreenDrawsNothingAndGoesBeforeItsSuccessorIsAsked) {
 
     game.get_graphics()->clear(0x00FF00FFu);
     EXPECT_TRUE(game.step());
-    EXPECT_EQ(script.log,
-              (std::vector<std::string>{"update A", "next A", "destroy A", "track B"}));
+    EXPECT_EQ(script.log, (std::vector<std::string>{"update A", "next A", "destroy A", "track B"}));
     EXPECT_EQ(pixel(), 0x00FF00FFu);
 
     EXPECT_TRUE(game.step());

@@ -25,7 +25,9 @@ std::uint32_t quadrants(int x, int y, int size) {
 
 int count(std::string const& haystack, std::string const& needle) {
     int n = 0;
-    for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    for (auto at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1))
+        ++n;
     return n;
 }
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,69 +69,133 @@ Pixels circle_points(std::vector<std::pair<int, int>> const& octant, int cx, int
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PrimitivesTest,
-    ::testing::Values(
-        Case{"PixelAt", [](Graphics& g) { g.draw_pixel({7, 9}, kWhite); }, {{7, 9}}},
-        Case{"LineShallow", [](Graphics& g) { g.draw_line({0, 0}, {3, 1}, kWhite); },
-             {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
-        Case{"LineShallowReversed", [](Graphics& g) { g.draw_line({3, 1}, {0, 0}, kWhite); },
-             {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
-        Case{"LineHalfRoundsUp", [](Graphics& g) { g.draw_line({0, 0}, {2, 1}, kWhite); },
-             {{0, 0}, {1, 1}, {2, 1}}},
-        Case{"LineSteep", [](Graphics& g) { g.draw_line({0, 0}, {1, 3}, kWhite); },
-             {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
-        Case{"LineSteepReversed", [](Graphics& g) { g.draw_line({1, 3}, {0, 0}, kWhite); },
-             {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
-        Case{"LineDiagonalFalling", [](Graphics& g) { g.draw_line({10, 13}, {13, 10}, kWhite); },
-             {{10, 13}, {11, 12}, {12, 11}, {13, 10}}},
-        // Halves round away from zero also when the minor coordinate falls.
-        Case{"LineFallingHalf", [](Graphics& g) { g.draw_line({10, 11}, {12, 10}, kWhite); },
-             {{10, 11}, {11, 11}, {12, 10}}},
-        Case{"LineRow", [](Graphics& g) { g.draw_line({5, 2}, {1, 2}, kWhite); },
-             {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
-        Case{"LineColumn", [](Graphics& g) { g.draw_line({4, 1}, {4, 3}, kWhite); },
-             {{4, 1}, {4, 2}, {4, 3}}},
-        Case{"LinePoint", [](Graphics& g) { g.draw_line({6, 6}, {6, 6}, kWhite); }, {{6, 6}}},
-        Case{"RectFilled", [](Graphics& g) { g.draw_rect({10, 10}, {20, 15}, kWhite, true); },
-             spans(10, 14, [](int) { return std::pair{10, 19}; })},
-        Case{"RectOutline", [](Graphics& g) { g.draw_rect({10, 10}, {20, 15}, kWhite, false); },
-             outline(10, 10, 19, 14)},
-        Case{"CircleRadius2",
-             [](Graphics& g) { g.draw_circle({20, 20}, 2, kWhite, false); },
-             circle_points({{2, 0}, {1, 1}}, 20, 20)},
-        Case{"CircleRadius3",
-             [](Graphics& g) { g.draw_circle({20, 20}, 3, kWhite, false); },
-             circle_points({{3, 0}, {2, 1}}, 20, 20)},
-        Case{"CircleRadius0", [](Graphics& g) { g.draw_circle({20, 20}, 0, kWhite, false); },
-             {{20, 20}}},
-        Case{"CircleNegative", [](Graphics& g) { g.draw_circle({20, 20}, -1, kWhite, true); }, {}},
-        Case{"DiscRadius3", [](Graphics& g) { g.draw_circle({20, 20}, 3, kWhite, true); },
-             spans(17, 23, [](int y) {
-                 int const half = 3 - std::abs(y - 20);
-                 return std::pair{20 - half, 20 + half};
-             })},
-        Case{"TriangleFlatTopSkipsTopRow",
-             [](Graphics& g) { g.draw_triangle({0, 0}, {10, 0}, {5, 10}, kWhite, true); },
-             spans(1, 10, [](int y) {
-                 // Edges step by 0.5 from the apex (5, 10) upwards.
-                 float const half = 0.5f * static_cast<float>(10 - y);
-                 return std::pair{static_cast<int>(std::lroundf(5.0f - half)),
-                                  static_cast<int>(std::lroundf(5.0f + half))};
-             })},
-        Case{"TrianglePointUp",
-             [](Graphics& g) { g.draw_triangle({5, 0}, {0, 10}, {10, 10}, kWhite, true); },
-             spans(0, 10, [](int y) {
-                 float const half = 0.5f * static_cast<float>(y);
-                 return std::pair{static_cast<int>(std::lroundf(5.0f - half)),
-                                  static_cast<int>(std::lroundf(5.0f + half))};
-             })},
-        Case{"TriangleOneRow",
-             [](Graphics& g) { g.draw_triangle({3, 5}, {8, 5}, {12, 5}, kWhite, true); }, {{3, 5}}},
-        Case{"TriangleSplit",
-             [](Graphics& g) { g.draw_triangle({0, 0}, {10, 5}, {0, 10}, kWhite, true); },
-             spans(0, 10, [](int y) { return std::pair{0, y <= 5 ? 2 * y : 2 * (10 - y)}; })},
-        Case{"TriangleOutline",
-             [](Graphics& g) { g.draw_triangle({0, 0}, {3, 0}, {0, 3}, kWhite, false); },
-             {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}, {0, 3}, {2, 1}, {1, 2}}}),
+    ::testing::
+        Values(Case{"PixelAt",
+                    [](Graphics& g) {
+                        g.draw_pixel({7, 9}, kWhite);
+                    },
+                    {{7, 9}}},
+               Case{"LineShallow",
+                    [](Graphics& g) {
+                        g.draw_line({0, 0}, {3, 1}, kWhite);
+                    },
+                    {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+               Case{"LineShallowReversed",
+                    [](Graphics& g) {
+                        g.draw_line({3, 1}, {0, 0}, kWhite);
+                    },
+                    {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+               Case{"LineHalfRoundsUp",
+                    [](Graphics& g) {
+                        g.draw_line({0, 0}, {2, 1}, kWhite);
+                    },
+                    {{0, 0}, {1, 1}, {2, 1}}},
+               Case{"LineSteep",
+                    [](Graphics& g) {
+                        g.draw_line({0, 0}, {1, 3}, kWhite);
+                    },
+                    {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+               Case{"LineSteepReversed",
+                    [](Graphics& g) {
+                        g.draw_line({1, 3}, {0, 0}, kWhite);
+                    },
+                    {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+               Case{"LineDiagonalFalling",
+                    [](Graphics& g) {
+                        g.draw_line({10, 13}, {13, 10}, kWhite);
+                    },
+                    {{10, 13}, {11, 12}, {12, 11}, {13, 10}}},
+               // Halves round away from zero also when the minor coordinate falls.
+               Case{"LineFallingHalf",
+                    [](Graphics& g) {
+                        g.draw_line({10, 11}, {12, 10}, kWhite);
+                    },
+                    {{10, 11}, {11, 11}, {12, 10}}},
+               Case{"LineRow",
+                    [](Graphics& g) {
+                        g.draw_line({5, 2}, {1, 2}, kWhite);
+                    },
+                    {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+               Case{"LineColumn",
+                    [](Graphics& g) {
+                        g.draw_line({4, 1}, {4, 3}, kWhite);
+                    },
+                    {{4, 1}, {4, 2}, {4, 3}}},
+               Case{"LinePoint",
+                    [](Graphics& g) {
+                        g.draw_line({6, 6}, {6, 6}, kWhite);
+                    },
+                    {{6, 6}}},
+               Case{"RectFilled",
+                    [](Graphics& g) {
+                        g.draw_rect({10, 10}, {20, 15}, kWhite, true);
+                    },
+                    spans(10, 14,
+                          [](int) {
+                              return std::pair{10, 19};
+                          })},
+               Case{"RectOutline",
+                    [](Graphics& g) {
+                        g.draw_rect({10, 10}, {20, 15}, kWhite, false);
+                    },
+                    outline(10, 10, 19, 14)},
+               Case{"CircleRadius2",
+                    [](Graphics& g) {
+                        g.draw_circle({20, 20}, 2, kWhite, false);
+                    },
+                    circle_points({{2, 0}, {1, 1}}, 20, 20)},
+               Case{"CircleRadius3",
+                    [](Graphics& g) {
+                        g.draw_circle({20, 20}, 3, kWhite, false);
+                    },
+                    circle_points({{3, 0}, {2, 1}}, 20, 20)},
+               Case{"CircleRadius0",
+                    [](Graphics& g) {
+                        g.draw_circle({20, 20}, 0, kWhite, false);
+                    },
+                    {{20, 20}}},
+               Case{"CircleNegative",
+                    [](Graphics& g) { g.draw_circle({20, 20}, -1, kWhite, true); },
+                    {}},
+               Case{
+                   "DiscRadius3",
+                   [](Graphics& g) {
+                       g.draw_circle({20, 20}, 3, kWhite, true);
+                   },
+                   spans(17, 23,
+                         [](int y) {
+                             int const half = 3 - std::abs(y - 20);
+                             return std::pair{20 - half, 20 + half};
+                         })},
+               Case{"TriangleFlatTopSkipsTopRow",
+                    [](Graphics& g) { g.draw_triangle({0, 0}, {10, 0}, {5, 10}, kWhite, true); },
+                    spans(1, 10,
+                          [](int y) {
+                              // Edges step by 0.5 from the apex (5, 10) upwards.
+                              float const half = 0.5f * static_cast<float>(10 - y);
+                              return std::pair{static_cast<int>(std::lroundf(5.0f - half)),
+                                               static_cast<int>(std::lroundf(5.0f + half))};
+                          })},
+               Case{"TrianglePointUp",
+                    [](Graphics& g) { g.draw_triangle({5, 0}, {0, 10}, {10, 10}, kWhite, true); },
+                    spans(0, 10,
+                          [](int y) {
+                              float const half = 0.5f * static_cast<float>(y);
+                              return std::pair{static_cast<int>(std::lroundf(5.0f - half)),
+                                               static_cast<int>(std::lroundf(5.0f + half))};
+                          })},
+               Case{"TriangleOneRow",
+                    [](Graphics& g) { g.draw_triangle({3, 5}, {8, 5}, {12, 5}, kWhite, true); },
+                    {{3, 5}}},
+               Case{"TriangleSplit",
+                    [](Graphics& g) { g.draw_triangle({0, 0}, {10, 5}, {0, 10}, kWhite, true); },
+                    spans(0, 10,
+                          [](int y) {
+                              return std::pair{0, y <= 5 ? 2 * y : 2 * (10 - y)};
+                          })},
+               Case{"TriangleOutline",
+                    [](Graphics& g) { g.draw_triangle({0, 0}, {3, 0}, {0, 3}, kWhite, false); },
+                    {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}, {0, 3}, {2, 1}, {1, 2}}}),
     [](::testing::TestParamInfo<Case> const& info) { return info.param.name; });
 
 // Half-transparent white over black: a pixel plotted once is lighter than

@@ -33,7 +33,8 @@ public:
         ++generates;
         EXPECT_EQ(handle, 40 + static_cast<unsigned long long>(acquires));
         auto* bytes = static_cast<unsigned char*>(buffer);
-        for (unsigned long long i = 0; i < length; ++i) bytes[i] = static_cast<unsigned char>(i + 1);
+        for (unsigned long long i = 0; i < length; ++i)
+            bytes[i] = static_cast<unsigned char>(i + 1);
         return !generate_fails;
     }
     bool release(unsigned long long handle) override {

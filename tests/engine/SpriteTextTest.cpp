@@ -33,7 +33,8 @@ std::ostream& operator<<(std::ostream& out, Cell const& cell) {
 
 std::optional<Cell> cell_of(std::uint32_t pixel) {
     if (pixel == 0x000000FFu) return std::nullopt;
-    return Cell{static_cast<int>((pixel >> 24) - 16) / 14, static_cast<int>(((pixel >> 16) & 0xFF) - 16) / 20};
+    return Cell{static_cast<int>((pixel >> 24) - 16) / 14,
+                static_cast<int>(((pixel >> 16) & 0xFF) - 16) / 20};
 }
 
 // The font cell a byte is drawn from.
@@ -57,7 +58,8 @@ protected:
     std::vector<std::optional<Cell>> row_cells(int x0, int y, int w, int n) const {
         std::vector<std::optional<Cell>> out;
         auto const pixels = canvas.pixels();
-        for (int i = 0; i < n; ++i) out.push_back(cell_of(pixels[(y + 1) * canvas.width() + x0 + i * w + 1]));
+        for (int i = 0; i < n; ++i)
+            out.push_back(cell_of(pixels[(y + 1) * canvas.width() + x0 + i * w + 1]));
         return out;
     }
 
@@ -99,7 +101,8 @@ TEST_F(TextLayout, NewlineStartsALineOnlyInLeftAlignedText) {
     font.draw(*canvas.graphics, "a\nb", 10, 20, Text::Alignment::Left);
     EXPECT_EQ(row_cells(10, 20, 8, 3),
               (std::vector<std::optional<Cell>>{glyph('a'), glyph(' '), std::nullopt}));
-    EXPECT_EQ(row_cells(10, 36, 8, 2), (std::vector<std::optional<Cell>>{glyph('b'), std::nullopt}));
+    EXPECT_EQ(row_cells(10, 36, 8, 2),
+              (std::vector<std::optional<Cell>>{glyph('b'), std::nullopt}));
 }
 
 TEST_F(TextLayout, NewlineInCentredTextIsASpaceOnTheSameRow) {
@@ -111,7 +114,9 @@ TEST_F(TextLayout, NewlineInCentredTextIsASpaceOnTheSameRow) {
 }
 
 TEST_F(TextLayout, BytesOutsideThePrintableRangeDrawTheSpaceCell) {
-    std::string const text = "a\tb\x7f\x80\xff" "c";
+    std::string const text =
+        "a\tb\x7f\x80\xff"
+        "c";
     font.draw(*canvas.graphics, text, 0, 0, Text::Alignment::Left);
     EXPECT_EQ(row_cells(0, 0, 8, 8),
               (std::vector<std::optional<Cell>>{glyph('a'), glyph(' '), glyph('b'), glyph(' '),

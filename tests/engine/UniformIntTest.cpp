@@ -56,7 +56,8 @@ TEST(UniformInt, ReducesByScalingAndRedrawsPastTheLastFullMultiple) {
         {-3, 3, {4294967292u, 613566756u}, -2, 2},  // 7 * 613566756 = 4294967292
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " first output " << c.outputs.front());
+        SCOPED_TRACE(testing::Message()
+                     << c.low << ".." << c.high << " first output " << c.outputs.front());
         ScriptedEngine engine{c.outputs};
         EXPECT_EQ(UniformInt(c.low, c.high)(engine), c.expected);
         EXPECT_EQ(engine.taken, c.taken);

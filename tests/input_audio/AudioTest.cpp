@@ -39,14 +39,17 @@ std::string tone_wav(int milliseconds) {
     bytes += "data";
     put32(bytes, samples * 2);
     for (std::uint32_t i = 0; i < samples; ++i) {
-        put16(bytes, static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.1254))));
+        put16(bytes,
+              static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.1254))));
     }
     return bytes;
 }
 
 std::size_t count(std::string const& haystack, std::string const& needle) {
     std::size_t found = 0;
-    for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++found;
+    for (auto at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1))
+        ++found;
     return found;
 }
 
@@ -130,7 +133,8 @@ TEST_F(AudioTest, RandomSamplePlaysEachNumberedVariant) {
     EXPECT_EQ(count(errors, "content/crystal0.wav: "), 1u) << errors;
     EXPECT_EQ(count(errors, "content/crystal1.wav: "), 1u) << errors;
     for (int variant = 0; variant < 12; ++variant) {
-        EXPECT_EQ(count(errors, "content/beep" + std::to_string(variant) + ".wav: "), 1u) << variant;
+        EXPECT_EQ(count(errors, "content/beep" + std::to_string(variant) + ".wav: "), 1u)
+            << variant;
     }
     EXPECT_EQ(count(errors, "\n"), 14u) << errors;
     EXPECT_EQ(audio.times_played("crystal.wav"), 64u);

@@ -5,8 +5,8 @@
 #include <random>
 
 TEST(GameState, RequirementGrowsPerPlanetCleared) {
-    const int expected[] = {1, 2, 3, 5, 8, 12, 17, 25, 35, 45, 55, 65, 955};
-    const int cleared[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100};
+    int const expected[] = {1, 2, 3, 5, 8, 12, 17, 25, 35, 45, 55, 65, 955};
+    int const cleared[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100};
     GameState state(1);
     for (std::size_t i = 0; i < std::size(cleared); ++i) {
         state.planets_cleared = cleared[i];
@@ -31,7 +31,12 @@ TEST(GameState, CopyCarriesItsOwnEngine) {
     GameState copy = original;
     EXPECT_EQ(copy.planets_cleared, 3);
     EXPECT_EQ(copy.crystals, 11);
-    const auto first = copy.rng();
-    EXPECT_EQ(copy.rng(), [&] { std::mt19937 twin = original.rng; twin(); return twin(); }());
-    EXPECT_EQ(original.rng(), first) << "drawing from the copy must leave the original where it was";
+    auto const first = copy.rng();
+    EXPECT_EQ(copy.rng(), [&] {
+        std::mt19937 twin = original.rng;
+        twin();
+        return twin();
+    }());
+    EXPECT_EQ(original.rng(), first)
+        << "drawing from the copy must leave the original where it was";
 }

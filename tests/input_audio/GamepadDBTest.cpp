@@ -11,15 +11,13 @@
 namespace {
 
 std::string platform_of(std::string const& mapping) {
-    const auto field = mapping.find(",platform:");
+    auto const field = mapping.find(",platform:");
     if (field == std::string::npos) return "";
-    const auto start = field + 10;
+    auto const start = field + 10;
     return mapping.substr(start, mapping.find(',', start) - start);
 }
 
-std::string guid_of(std::string const& mapping) {
-    return mapping.substr(0, mapping.find(','));
-}
+std::string guid_of(std::string const& mapping) { return mapping.substr(0, mapping.find(',')); }
 
 class GamepadDBTest : public testing::Test {
 protected:
@@ -37,14 +35,15 @@ TEST_F(GamepadDBTest, EveryMappingIsAcceptedAndNamesAPlatform) {
     std::map<std::string, int> per_platform;
     for (std::string const& mapping : Input::kGamepadDB) {
         SCOPED_TRACE(mapping);
-        const int result = SDL_GameControllerAddMapping(mapping.c_str());
+        int const result = SDL_GameControllerAddMapping(mapping.c_str());
         EXPECT_TRUE(result == 0 || result == 1) << SDL_GetError();
         const std::string guid = guid_of(mapping);
         EXPECT_TRUE(guid == "xinput" || guid.size() == 32) << guid;
         ++per_platform[platform_of(mapping)];
     }
     EXPECT_EQ(per_platform.count(""), 0u);
-    for (char const* platform : {"Linux", "Windows", "Mac OS X"}) EXPECT_GT(per_platform[platform], 0) << platform;
+    for (char const* platform : {"Linux", "Windows", "Mac OS X"})
+        EXPECT_GT(per_platform[platform], 0) << platform;
     EXPECT_EQ(per_platform.size(), 3u);
 }
 
@@ -61,7 +60,8 @@ TEST_F(GamepadDBTest, AfterInitTheLinuxLayoutsStandForTheirDevices) {
     for (std::string const& mapping : Input::kGamepadDB) {
         if (platform_of(mapping) != "Linux") continue;
         SCOPED_TRACE(mapping);
-        char* held = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid_of(mapping).c_str()));
+        char* held = SDL_GameControllerMappingForGUID(
+            SDL_JoystickGetGUIDFromString(guid_of(mapping).c_str()));
         ASSERT_NE(held, nullptr);
         const std::string bindings = mapping.substr(0, mapping.find(",platform:"));
         EXPECT_EQ(std::string(held).rfind(bindings, 0), 0u) << held;

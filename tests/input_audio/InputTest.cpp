@@ -18,7 +18,8 @@ class InputTest : public testing::Test {
 protected:
     void SetUp() override {
         use_headless_sdl();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0)
+            << SDL_GetError();
         input.init();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -34,7 +35,9 @@ protected:
         event.key.keysym.scancode = scancode;
         push(event);
     }
-    static void key_down(SDL_Scancode scancode, Uint8 repeat = 0) { key(SDL_KEYDOWN, scancode, repeat); }
+    static void key_down(SDL_Scancode scancode, Uint8 repeat = 0) {
+        key(SDL_KEYDOWN, scancode, repeat);
+    }
     static void key_up(SDL_Scancode scancode) { key(SDL_KEYUP, scancode); }
 
     static void pad(SDL_EventType type, SDL_GameControllerButton button) {
@@ -87,21 +90,31 @@ constexpr auto kUp = std::make_tuple(false, false, false);
 
 TEST(InputBindings, DefaultsBindEveryListedInput) {
     const std::vector<std::pair<SDL_Scancode, Button>> keys = {
-        {SDL_SCANCODE_UP, Button::Up},         {SDL_SCANCODE_W, Button::Up},       {SDL_SCANCODE_DOWN, Button::Down},
-        {SDL_SCANCODE_S, Button::Down},        {SDL_SCANCODE_LEFT, Button::Left},  {SDL_SCANCODE_A, Button::Left},
-        {SDL_SCANCODE_RIGHT, Button::Right},   {SDL_SCANCODE_D, Button::Right},    {SDL_SCANCODE_RETURN, Button::Start},
-        {SDL_SCANCODE_TAB, Button::Select},    {SDL_SCANCODE_SPACE, Button::A},    {SDL_SCANCODE_Z, Button::A},
-        {SDL_SCANCODE_J, Button::B},           {SDL_SCANCODE_X, Button::B},        {SDL_SCANCODE_K, Button::X},
-        {SDL_SCANCODE_C, Button::X},           {SDL_SCANCODE_L, Button::Y},        {SDL_SCANCODE_V, Button::Y},
-        {SDL_SCANCODE_LSHIFT, Button::L},      {SDL_SCANCODE_RSHIFT, Button::R},   {SDL_SCANCODE_F, Button::Fullscreen},
+        {SDL_SCANCODE_UP, Button::Up},        {SDL_SCANCODE_W, Button::Up},
+        {SDL_SCANCODE_DOWN, Button::Down},    {SDL_SCANCODE_S, Button::Down},
+        {SDL_SCANCODE_LEFT, Button::Left},    {SDL_SCANCODE_A, Button::Left},
+        {SDL_SCANCODE_RIGHT, Button::Right},  {SDL_SCANCODE_D, Button::Right},
+        {SDL_SCANCODE_RETURN, Button::Start}, {SDL_SCANCODE_TAB, Button::Select},
+        {SDL_SCANCODE_SPACE, Button::A},      {SDL_SCANCODE_Z, Button::A},
+        {SDL_SCANCODE_J, Button::B},          {SDL_SCANCODE_X, Button::B},
+        {SDL_SCANCODE_K, Button::X},          {SDL_SCANCODE_C, Button::X},
+        {SDL_SCANCODE_L, Button::Y},          {SDL_SCANCODE_V, Button::Y},
+        {SDL_SCANCODE_LSHIFT, Button::L},     {SDL_SCANCODE_RSHIFT, Button::R},
+        {SDL_SCANCODE_F, Button::Fullscreen},
     };
     const std::vector<std::pair<SDL_GameControllerButton, Button>> pads = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, Button::Up},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Button::Down},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Button::Left},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Button::Right},
-        {SDL_CONTROLLER_BUTTON_START, Button::Start},      {SDL_CONTROLLER_BUTTON_BACK, Button::Select},
-        {SDL_CONTROLLER_BUTTON_B, Button::A},              {SDL_CONTROLLER_BUTTON_A, Button::B},
-        {SDL_CONTROLLER_BUTTON_Y, Button::X},              {SDL_CONTROLLER_BUTTON_X, Button::Y},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Button::L},   {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Button::R},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Button::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Button::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Button::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Button::Right},
+        {SDL_CONTROLLER_BUTTON_START, Button::Start},
+        {SDL_CONTROLLER_BUTTON_BACK, Button::Select},
+        {SDL_CONTROLLER_BUTTON_B, Button::A},
+        {SDL_CONTROLLER_BUTTON_A, Button::B},
+        {SDL_CONTROLLER_BUTTON_Y, Button::X},
+        {SDL_CONTROLLER_BUTTON_X, Button::Y},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Button::L},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Button::R},
     };
     const std::vector<std::pair<int, std::pair<Button, Button>>> axes = {
         {SDL_CONTROLLER_AXIS_LEFTX, {Button::Left, Button::Right}},
@@ -117,14 +130,17 @@ TEST(InputBindings, DefaultsBindEveryListedInput) {
     }
     EXPECT_EQ(Input::kDefaultPadBinds.size(), pads.size());
     for (auto const& [pad_button, button] : pads) {
-        EXPECT_EQ(input.padbind(pad_button), button) << SDL_GameControllerGetStringForButton(pad_button);
+        EXPECT_EQ(input.padbind(pad_button), button)
+            << SDL_GameControllerGetStringForButton(pad_button);
     }
     EXPECT_EQ(Input::kDefaultAxisBinds, Input::AxisBinds(axes.begin(), axes.end()));
 
-    for (SDL_Scancode unbound : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_Q, SDL_SCANCODE_F11, SDL_SCANCODE_LCTRL}) {
+    for (SDL_Scancode unbound :
+         {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_Q, SDL_SCANCODE_F11, SDL_SCANCODE_LCTRL}) {
         EXPECT_EQ(input.keybind(unbound), Button::None) << SDL_GetScancodeName(unbound);
     }
-    for (auto unbound : {SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_MISC1}) {
+    for (auto unbound : {SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                         SDL_CONTROLLER_BUTTON_MISC1}) {
         EXPECT_EQ(input.padbind(unbound), Button::None);
     }
 }
@@ -247,11 +263,18 @@ TEST_F(InputTest, StickDirectionsFollowTheTransitionTable) {
         std::tuple<bool, bool, bool> right;
     };
     const std::vector<Move> moves = {
-        {0, -32768, kPressed, kUp},   {-32768, 0, kReleased, kUp},     {0, 32767, kUp, kPressed},
-        {32767, 0, kUp, kReleased},   {-32768, 32767, kReleased, kPressed},
+        {0, -32768, kPressed, kUp},
+        {-32768, 0, kReleased, kUp},
+        {0, 32767, kUp, kPressed},
+        {32767, 0, kUp, kReleased},
+        {-32768, 32767, kReleased, kPressed},
         {32767, -32768, kPressed, kReleased},
-        {-32768, -20000, kHeld, kUp}, {0, 16000, kUp, kUp},             {0, -16000, kUp, kUp},
-        {0, 16001, kUp, kPressed},    {0, -16001, kPressed, kUp},       {16001, 16000, kUp, kReleased},
+        {-32768, -20000, kHeld, kUp},
+        {0, 16000, kUp, kUp},
+        {0, -16000, kUp, kUp},
+        {0, 16001, kUp, kPressed},
+        {0, -16001, kPressed, kUp},
+        {16001, 16000, kUp, kReleased},
     };
     for (Move const& move : moves) {
         SCOPED_TRACE(testing::Message() << move.from << " -> " << move.to);
@@ -372,8 +395,8 @@ TEST_F(InputTest, TextQueuedBehindTheCommitIsStillHandledInThatPass) {
 TEST_F(InputTest, ConnectingAControllerMidGameMakesItUsable) {
     EXPECT_FALSE(input.controller_connected());
 
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    int const index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     ASSERT_TRUE(input.process());
     EXPECT_TRUE(input.controller_connected());

@@ -21,7 +21,7 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 struct ImageFile {
-    const char* name;
+    char const* name;
     int width;
     int height;
 };
@@ -31,14 +31,14 @@ void PrintTo(ImageFile const& file, std::ostream* out) {
 }
 
 constexpr ImageFile kImages[] = {
-    {"title.png", 512, 448},      {"bridge.png", 512, 448},     {"alerts.png", 240, 336},
-    {"ui.png", 32, 8},            {"terrain.png", 256, 128},    {"sprites.png", 80, 64},
-    {"objects.png", 128, 16},     {"text-white.png", 128, 96},  {"text-amber.png", 128, 96},
+    {"title.png", 512, 448},    {"bridge.png", 512, 448},    {"alerts.png", 240, 336},
+    {"ui.png", 32, 8},          {"terrain.png", 256, 128},   {"sprites.png", 80, 64},
+    {"objects.png", 128, 16},   {"text-white.png", 128, 96}, {"text-amber.png", 128, 96},
     {"text-tiny.png", 128, 48},
 };
 
 // Loads an image and converts it to 32-bit RGBA so that alpha can be read.
-SurfacePtr load_rgba(const std::string& name) {
+SurfacePtr load_rgba(std::string const& name) {
     SurfacePtr loaded(IMG_Load(("content/" + name).c_str()));
     if (!loaded) {
         return nullptr;
@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_P(ContentImages, LoadsWithItsSizeAndAnAlphaChannel) {
-    const ImageFile& file = GetParam();
+    ImageFile const& file = GetParam();
     SurfacePtr surface(IMG_Load((std::string("content/") + file.name).c_str()));
     ASSERT_NE(surface, nullptr) << file.name << ": " << IMG_GetError();
     EXPECT_EQ(surface->w, file.width) << file.name;
@@ -94,22 +94,23 @@ INSTANTIATE_TEST_SUITE_P(GameImages, ContentImages, ::testing::ValuesIn(kImages)
 TEST(ContentFonts, CellsFollowTheAsciiLayout) {
     use_headless_sdl();
     struct Font {
-        const char* name;
+        char const* name;
         int width;
         int height;
     };
-    for (const Font& font : {Font{"text-white.png", 8, 16}, Font{"text-amber.png", 8, 16},
+    for (Font const& font : {Font{"text-white.png", 8, 16}, Font{"text-amber.png", 8, 16},
                              Font{"text-tiny.png", 8, 8}}) {
         SurfacePtr surface = load_rgba(font.name);
         ASSERT_NE(surface, nullptr) << font.name;
         auto cell_ink = [&](int code) {
-            return opaque_pixels(surface.get(), (code % 16) * font.width, (code - 32) / 16 * font.height,
-                                 font.width, font.height);
+            return opaque_pixels(surface.get(), (code % 16) * font.width,
+                                 (code - 32) / 16 * font.height, font.width, font.height);
         };
         EXPECT_EQ(cell_ink(' '), 0) << font.name;
         EXPECT_EQ(cell_ink(127), 0) << font.name;
         for (int code : {'!', '0', '9', 'A', 'Z', 'a', 'z', '~'}) {
-            EXPECT_GT(cell_ink(code), 0) << font.name << " cell of '" << static_cast<char>(code) << "'";
+            EXPECT_GT(cell_ink(code), 0)
+                << font.name << " cell of '" << static_cast<char>(code) << "'";
         }
     }
 }
@@ -131,7 +132,8 @@ TEST(ContentUi, GaugePiecesLeaveTheFillVisible) {
                     continue;
                 }
                 EXPECT_EQ(alpha_at(ui.get(), piece.frame * 8 + sx - piece.screen_x, sy - 4), 0)
-                    << "frame " << piece.frame << " covers the fill at (" << sx << ", " << sy << ")";
+                    << "frame " << piece.frame << " covers the fill at (" << sx << ", " << sy
+                    << ")";
             }
         }
     }
@@ -153,7 +155,7 @@ protected:
 
 TEST_F(ContentAudio, EverySampleVariantDecodes) {
     struct SampleSet {
-        const char* stem;
+        char const* stem;
         int variants;
     };
     std::vector<std::string> names = {"teleport.wav", "alert.wav"};
@@ -163,7 +165,7 @@ TEST_F(ContentAudio, EverySampleVariantDecodes) {
             names.push_back(set.stem + std::to_string(v) + ".wav");
         }
     }
-    for (const std::string& name : names) {
+    for (std::string const& name : names) {
         Mix_Chunk* chunk = Mix_LoadWAV(("content/" + name).c_str());
         ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
         EXPECT_GT(chunk->alen, 0u) << name;
@@ -172,7 +174,7 @@ TEST_F(ContentAudio, EverySampleVariantDecodes) {
 }
 
 TEST_F(ContentAudio, MusicTracksDecodeAndLoopForAMinute) {
-    for (const char* name : {"captain.ogg", "depths.ogg"}) {
+    for (char const* name : {"captain.ogg", "depths.ogg"}) {
         Mix_Music* music = Mix_LoadMUS((std::string("content/") + name).c_str());
         ASSERT_NE(music, nullptr) << name << ": " << Mix_GetError();
         EXPECT_GE(Mix_MusicDuration(music), 60.0) << name;

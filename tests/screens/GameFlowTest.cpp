@@ -59,7 +59,9 @@ protected:
 
     // Drives the current screen with explicit frame times, as the loop would,
     // but without waiting for the clock.
-    bool advance(unsigned int elapsed) { return game.current_screen()->update(game.get_input(), *game.get_audio(), elapsed); }
+    bool advance(unsigned int elapsed) {
+        return game.current_screen()->update(game.get_input(), *game.get_audio(), elapsed);
+    }
 
     // Steps the real loop until the current screen is a T; the last frame's
     // time comes from the clock.
@@ -73,7 +75,8 @@ protected:
     }
 
     void type_out(ShipScreen& ship) {
-        for (int i = 0; i < 1000 && !(ship.get_message() && ship.get_message()->complete()); ++i) advance(50);
+        for (int i = 0; i < 1000 && !(ship.get_message() && ship.get_message()->complete()); ++i)
+            advance(50);
         ASSERT_TRUE(ship.get_message() && ship.get_message()->complete());
     }
 
@@ -137,8 +140,9 @@ TEST_F(GameFlowTest, FromTheTitleToTheSecondPlanet) {
     EXPECT_EQ(ship->get_game_state().crystals, 1);
     EXPECT_EQ(ship->get_state(), ShipState::Welcome);
     ASSERT_NE(ship->get_message(), nullptr);
-    EXPECT_EQ(ship->get_message()->message,
-              "Welcome back!\nYou now have 1\nquelvane crystals.\nGo to a new planet to\nlook for more.");
+    EXPECT_EQ(
+        ship->get_message()->message,
+        "Welcome back!\nYou now have 1\nquelvane crystals.\nGo to a new planet to\nlook for more.");
     advance(1000);
     type_out(*ship);
     tap(SDL_SCANCODE_SPACE);
@@ -197,14 +201,16 @@ TEST(SoakTest, TwentyPlanetsInARow) {
         auto* planet = dynamic_cast<PlanetScreen*>(current.get());
         ASSERT_NE(planet, nullptr);
         ASSERT_EQ(planet->get_game_state().planets_cleared, visit);
-        const int required = planet->get_game_state().required_crystals();
+        int const required = planet->get_game_state().required_crystals();
         // Late planets can hold fewer crystals than they ask for; top them up.
         auto& items = planet->get_planet().items;
         int available = 0;
         for (Item const& item : items) available += item.type == Item::Type::Crystal ? 1 : 0;
-        for (; available < required; ++available) items.emplace_back(Item::Type::Crystal, 8200.0, -3000.0, 0);
+        for (; available < required; ++available)
+            items.emplace_back(Item::Type::Crystal, 8200.0, -3000.0, 0);
         collect_crystals(*planet, rig, required);
-        ASSERT_EQ(planet->get_collected(), required) << "planet " << visit << " has too few crystals";
+        ASSERT_EQ(planet->get_collected(), required)
+            << "planet " << visit << " has too few crystals";
         delivered += required;
 
         planet->update(rig.frame({Button::Start}), *rig.audio, 16);
@@ -221,12 +227,14 @@ TEST(SoakTest, TwentyPlanetsInARow) {
         for (ShipState wait : {ShipState::Welcome, ShipState::PlanetFound}) {
             frames = 0;
             while (ship->get_state() == wait && frames++ < 2000) {
-                const bool typed = ship->get_message()->complete();
-                ship->update(rig.frame(typed ? std::initializer_list<Button>{Button::A} : std::initializer_list<Button>{}),
+                bool const typed = ship->get_message()->complete();
+                ship->update(rig.frame(typed ? std::initializer_list<Button>{Button::A}
+                                             : std::initializer_list<Button>{}),
                              *rig.audio, 50);
             }
             frames = 0;
-            while (ship->get_state() == ShipState::Warp && frames++ < 2000) ship->update(rig.frame(), *rig.audio, 50);
+            while (ship->get_state() == ShipState::Warp && frames++ < 2000)
+                ship->update(rig.frame(), *rig.audio, 50);
         }
         ASSERT_EQ(ship->get_state(), ShipState::FadeOut);
         frames = 0;

@@ -25,9 +25,7 @@ int blend(int source, int destination, int alpha) {
     return (source * alpha + destination * (255 - alpha)) / 255;
 }
 
-int channel(std::uint32_t color, int shift) {
-    return static_cast<int>(color >> shift & 0xFF);
-}
+int channel(std::uint32_t color, int shift) { return static_cast<int>(color >> shift & 0xFF); }
 
 // Only the screen's own primitives and a few flat test images show: no
 // terrain, player or creature sheets exist here, so the world draws nothing.
@@ -41,7 +39,8 @@ protected:
         content.write_png("text-tiny.png", 128, 48, [](int, int) { return kWhite; });
         // Gauge pieces see-through so the fill shows; frame 3 the crystal icon.
         content.write_png("ui.png", 32, 8, [](int x, int) { return x >= 24 ? kIcon : 0u; });
-        content.write_png("alerts.png", 240, 336, [](int, int y) { return y >= 224 ? kPanel : 0xFF0000FFu; });
+        content.write_png("alerts.png", 240, 336,
+                          [](int, int y) { return y >= 224 ? kPanel : 0xFF0000FFu; });
     }
 
     bool update(std::initializer_list<Button> presses = {}, unsigned int elapsed = 16) {
@@ -57,15 +56,16 @@ protected:
     // Where the star field lies for the current camera, to keep checks off the stars.
     std::set<std::pair<int, int>> star_pixels() {
         std::set<std::pair<int, int>> out;
-        const int cx = static_cast<int>(screen->get_camera().x);
-        const int cy = static_cast<int>(screen->get_camera().y);
-        for (PlanetScreen::Star const& star : screen->get_stars()) out.insert({star.x - cx / 16, star.y - cy / 4});
+        int const cx = static_cast<int>(screen->get_camera().x);
+        int const cy = static_cast<int>(screen->get_camera().y);
+        for (PlanetScreen::Star const& star : screen->get_stars())
+            out.insert({star.x - cx / 16, star.y - cy / 4});
         return out;
     }
 
     // A pixel of open sky: no star on it.
     std::pair<int, int> sky_pixel(int x, int y) {
-        const auto stars = star_pixels();
+        auto const stars = star_pixels();
         while (stars.count({x, y})) ++x;
         return {x, y};
     }
@@ -81,8 +81,8 @@ protected:
 };
 
 TEST_F(PlanetDrawingTest, SkyStarsAndTheHud) {
-    const auto picture = draw();
-    const auto [sx, sy] = sky_pixel(300, 200);
+    auto const picture = draw();
+    auto const [sx, sy] = sky_pixel(300, 200);
     EXPECT_EQ(ScreenRig::at(picture, sx, sy), kSky);
 
     // Stars follow the camera at 1/16 horizontally and 1/4 vertically.
@@ -113,7 +113,7 @@ TEST_F(PlanetDrawingTest, SkyStarsAndTheHud) {
 TEST_F(PlanetDrawingTest, TwoDigitCountEndsBeforeTheIcon) {
     collect_crystals(*screen, rig, 12);
     ASSERT_EQ(screen->get_collected(), 12);
-    const auto picture = draw();
+    auto const picture = draw();
     EXPECT_EQ(ScreenRig::at(picture, 484, 4), kWhite);
     EXPECT_NE(ScreenRig::at(picture, 483, 4), kWhite);
     EXPECT_EQ(ScreenRig::at(picture, 500, 4), kIcon);
@@ -138,7 +138,7 @@ TEST_F(PlanetDrawingTest, MenuVeilAndSlidingPanel) {
     update({Button::Start}, 0);
     ASSERT_EQ(screen->get_state(), PlanetScreen::MenuOpen);
     auto picture = draw();
-    const auto [sx, sy] = sky_pixel(300, 200);
+    auto const [sx, sy] = sky_pixel(300, 200);
     const std::uint32_t veiled = ScreenRig::at(picture, sx, sy);
     EXPECT_NEAR(channel(veiled, 24), blend(0, 0x22, 0x55), 2);
     EXPECT_NEAR(channel(veiled, 8), blend(0, 0x34, 0x55), 2);
@@ -174,16 +174,16 @@ TEST_F(PlanetDrawingTest, TeleportGlowThenWhiteFade) {
     update({}, 32);
     ASSERT_EQ(screen->get_teleport_timer(), 4000);
 
-    const int cx = static_cast<int>(screen->get_camera().x);
-    const int cy = static_cast<int>(screen->get_camera().y);
+    int const cx = static_cast<int>(screen->get_camera().x);
+    int const cy = static_cast<int>(screen->get_camera().y);
     const Rect box = screen->get_player().hitbox();
-    const int left = static_cast<int>(box.left) - cx;
-    const int top = static_cast<int>(box.top) - cy;
-    const int right = static_cast<int>(box.right) - cx;
-    const int bottom = static_cast<int>(box.bottom) - cy;
+    int const left = static_cast<int>(box.left) - cx;
+    int const top = static_cast<int>(box.top) - cy;
+    int const right = static_cast<int>(box.right) - cx;
+    int const bottom = static_cast<int>(box.bottom) - cy;
     ASSERT_TRUE(left >= 0 && right < 512 && top >= 0 && bottom < 448);
     auto picture = draw();
-    const auto stars = star_pixels();
+    auto const stars = star_pixels();
     for (auto [x, y] : {std::pair{left, top}, std::pair{right - 1, bottom - 1}}) {
         if (stars.count({x, y})) continue;
         const std::uint32_t pixel = ScreenRig::at(picture, x, y);
@@ -204,7 +204,7 @@ TEST_F(PlanetDrawingTest, TeleportGlowThenWhiteFade) {
     EXPECT_NEAR(channel(glow, 24), 255, 1);
     EXPECT_NEAR(channel(glow, 16), blend(0xFF, 0xCC, 127), 2);
     EXPECT_NEAR(channel(glow, 8), blend(0xFF, 0x33, 127), 2);
-    const auto [sx, sy] = sky_pixel(300, 100);
+    auto const [sx, sy] = sky_pixel(300, 100);
     EXPECT_NEAR(channel(ScreenRig::at(picture, sx, sy), 24), blend(0xFF, 0x22, 127), 2);
     EXPECT_EQ(ScreenRig::at(picture, 6, 6), kGauge) << "the HUD stays over the fade";
 }
@@ -224,10 +224,10 @@ TEST_F(PlanetDrawingTest, EnemiesAreDrawnOnBothSidesOfTheSeam) {
     for (Enemy const* enemy : {start, end}) {
         screen->get_camera().x = -100;
         screen->get_camera().y = enemy->y - 200;
-        const int cy = static_cast<int>(screen->get_camera().y);
-        const auto picture = draw();
-        const int x = static_cast<int>(enemy->x - 4) - (enemy == start ? -100 : 16284);
-        const int y = static_cast<int>(enemy->y - 6) - cy;
+        int const cy = static_cast<int>(screen->get_camera().y);
+        auto const picture = draw();
+        int const x = static_cast<int>(enemy->x - 4) - (enemy == start ? -100 : 16284);
+        int const y = static_cast<int>(enemy->y - 6) - cy;
         EXPECT_EQ(ScreenRig::at(picture, x, y), kCreature) << "creature at x " << enemy->x;
     }
 }

@@ -40,7 +40,7 @@ protected:
 TEST_F(PlanetScreenTest, BuildsTheVisitInTheStatedOrderOfDraws) {
     const GameState start(20240611u);
     GameState expected = start;
-    const unsigned int planet_seed = static_cast<unsigned int>(expected.rng());
+    unsigned int const planet_seed = static_cast<unsigned int>(expected.rng());
 
     auto owned = std::make_unique<Planet>(planet_seed);
     Planet& planet = *owned;
@@ -55,7 +55,8 @@ TEST_F(PlanetScreenTest, BuildsTheVisitInTheStatedOrderOfDraws) {
     std::vector<std::pair<double, double>> perches;
     for (int i = 0; i < PlanetScreen::kEnemyAttempts; ++i) {
         Planet::Tile tile = planet.get_random_tile(Planet::Tile::Cave);
-        while (tile.value == Planet::Tile::Cave) tile = planet.tile(16.0 * tile.x, 16.0 * tile.y - 1);
+        while (tile.value == Planet::Tile::Cave)
+            tile = planet.tile(16.0 * tile.x, 16.0 * tile.y - 1);
         if (tile.value != Planet::Tile::Rock) continue;
         expected.rng();
         perches.emplace_back(16.0 * tile.x + 8, 16.0 * (tile.y + 1) + 6);
@@ -71,11 +72,11 @@ TEST_F(PlanetScreenTest, BuildsTheVisitInTheStatedOrderOfDraws) {
     auto const& stars = built.get_stars();
     ASSERT_EQ(stars.size(), 2000u);
     for (PlanetScreen::Star const& star : stars) {
-        const int x = UniformInt(0, 4096)(expected.rng);
-        const int y = UniformInt(0, 1024)(expected.rng);
-        const unsigned int r = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
-        const unsigned int g = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
-        const unsigned int b = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
+        int const x = UniformInt(0, 4096)(expected.rng);
+        int const y = UniformInt(0, 1024)(expected.rng);
+        unsigned int const r = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
+        unsigned int const g = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
+        unsigned int const b = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
         ASSERT_EQ(star.x, x);
         ASSERT_EQ(star.y, y);
         ASSERT_EQ(star.color, r << 24 | g << 16 | b << 8 | 0xFFu);
@@ -94,7 +95,7 @@ TEST_F(PlanetScreenTest, StartsWithThePlayerFallingIntoTheMiddle) {
     EXPECT_TRUE(screen->get_hint().empty());
     EXPECT_EQ(screen->get_music_track(), "depths.ogg");
 
-    const auto twin = std::make_unique<PlanetScreen>(GameState(20240611u));
+    auto const twin = std::make_unique<PlanetScreen>(GameState(20240611u));
     EXPECT_EQ(twin->get_game_state().rng, planet_prototype().get_game_state().rng);
     EXPECT_EQ(twin->get_enemies().size(), planet_prototype().get_enemies().size());
 }
@@ -124,7 +125,8 @@ TEST_F(PlanetScreenTest, JetpackHasTenChargesThenSaysNope) {
             EXPECT_TRUE(screen->get_hint().empty());
         }
         if (boost == 5) {
-            EXPECT_EQ(screen->get_hint(), "My suit is running low on power.  I need to use it carefully.");
+            EXPECT_EQ(screen->get_hint(),
+                      "My suit is running low on power.  I need to use it carefully.");
         }
     }
     EXPECT_EQ(played("jetpack.wav"), 10u);
@@ -162,7 +164,7 @@ TEST_F(PlanetScreenTest, GroundJumpIsFreeAndLowHopsAreIgnored) {
     EXPECT_LT(player.vy, 0);
 
     // Just above the ground, falling: the press is ignored without a sound.
-    const double ground = player.y;
+    double const ground = player.y;
     player.y = ground - 20;
     player.vy = 0.05;
     player.grounded = false;
@@ -243,7 +245,7 @@ TEST_F(PlanetScreenTest, MenuCursorMovesAfterTheChoiceIsTaken) {
 struct Refusal {
     int planets_cleared;
     int collected;
-    const char* hint;
+    char const* hint;
 };
 
 void PrintTo(Refusal const& refusal, std::ostream* out) {
@@ -275,10 +277,11 @@ TEST_P(RefusalTest, ReturnToShipIsRefusedWithTheRequirement) {
     EXPECT_EQ(screen.get_hint_timer(), 64);
 }
 
-INSTANTIATE_TEST_SUITE_P(Requirements, RefusalTest,
-                         ::testing::Values(Refusal{0, 0, "The computer said I need to find some crystals."},
-                                           Refusal{1, 1, "I need 2 crystals before I can head back."},
-                                           Refusal{2, 2, "I need 3 crystals before I can head back."}));
+INSTANTIATE_TEST_SUITE_P(
+    Requirements, RefusalTest,
+    ::testing::Values(Refusal{0, 0, "The computer said I need to find some crystals."},
+                      Refusal{1, 1, "I need 2 crystals before I can head back."},
+                      Refusal{2, 2, "I need 3 crystals before I can head back."}));
 
 TEST_F(PlanetScreenTest, TeleportLastsMoreThan9000MillisecondsThenHandsOnTheTotals) {
     collect_crystals(*screen, rig, 2);
@@ -290,8 +293,8 @@ TEST_F(PlanetScreenTest, TeleportLastsMoreThan9000MillisecondsThenHandsOnTheTota
     EXPECT_EQ(played("teleport.wav"), 1u);
     EXPECT_EQ(screen->get_teleport_timer(), 0);
 
-    const double x = screen->get_player().x;
-    const double y = screen->get_player().y;
+    double const x = screen->get_player().x;
+    double const y = screen->get_player().y;
     int elapsed = 0;
     while (elapsed + 64 <= 9000) {
         ASSERT_TRUE(update({Button::Left, Button::A, Button::Start}, 64));
@@ -325,7 +328,7 @@ TEST_F(PlanetScreenTest, WrapsPlayerAndCameraTogetherAtTheSeam) {
         player.grounded = false;
         camera.x = crossing.from - 256;
         update({}, 64);
-        const double offset = player.x - camera.x;
+        double const offset = player.x - camera.x;
         EXPECT_GE(player.x, 0);
         EXPECT_LE(player.x, 16384);
         EXPECT_NEAR(std::abs(player.x - crossing.from), 16384 - 64 * 0.14, 1e-6);

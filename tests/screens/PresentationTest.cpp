@@ -86,7 +86,7 @@ TEST_F(PresentationTest, MenuDrawsItsEntriesAndCursor) {
     menu.add_entry("Return to ship");
     menu.next();
     menu.draw(*rig.graphics, 100, 200);
-    const auto picture = rig.pixels();
+    auto const picture = rig.pixels();
     EXPECT_EQ(ScreenRig::at(picture, 116, 200), kWhite);
     EXPECT_EQ(ScreenRig::at(picture, 116 + 7 * 8 - 1, 215), kWhite);
     EXPECT_EQ(ScreenRig::at(picture, 116 + 7 * 8, 200), kBlack) << "\"Explore\" has seven letters";
@@ -105,7 +105,7 @@ TEST_F(PresentationTest, MenuSelectionStaysWithinItsEntries) {
     EXPECT_EQ(ScreenRig::at(rig.pixels(), 0, 0), kBlack);
 
     Menu menu("font.png");
-    for (const char* entry : {"a", "b", "c"}) menu.add_entry(entry);
+    for (char const* entry : {"a", "b", "c"}) menu.add_entry(entry);
     menu.prev();
     EXPECT_EQ(menu.selected(), 0u);
     menu.select(5);
@@ -121,9 +121,10 @@ TEST_F(PresentationTest, MenuSelectionStaysWithinItsEntries) {
 }
 
 TEST_F(PresentationTest, BackdropFillsThePicture) {
-    content.write_png("back.png", 4, 4, [](int x, int) { return x < 2 ? 0xFF0000FFu : 0x0000FFFFu; });
+    content.write_png("back.png", 4, 4,
+                      [](int x, int) { return x < 2 ? 0xFF0000FFu : 0x0000FFFFu; });
     Backdrop("back.png").draw(*rig.graphics);
-    const auto picture = rig.pixels();
+    auto const picture = rig.pixels();
     EXPECT_EQ(ScreenRig::at(picture, 0, 0), 0xFF0000FFu);
     EXPECT_EQ(ScreenRig::at(picture, 255, 447), 0xFF0000FFu);
     EXPECT_EQ(ScreenRig::at(picture, 256, 0), 0x0000FFFFu);
@@ -132,10 +133,11 @@ TEST_F(PresentationTest, BackdropFillsThePicture) {
 
 TEST_F(PresentationTest, ParallaxBackdropTilesFromItsScrolledStart) {
     // A strip whose first column is red, the rest green.
-    content.write_png("strip.png", 256, 32, [](int x, int) { return x == 0 ? 0xFF0000FFu : 0x00FF00FFu; });
+    content.write_png("strip.png", 256, 32,
+                      [](int x, int) { return x == 0 ? 0xFF0000FFu : 0x00FF00FFu; });
     ParallaxBackdrop strip("strip.png", 256, 32, 2.0);
     strip.draw(*rig.graphics, 100, 999);
-    const auto picture = rig.pixels();
+    auto const picture = rig.pixels();
     std::vector<int> red;
     for (int x = 0; x < 512; ++x) {
         if (ScreenRig::at(picture, x, 0) == 0xFF0000FFu) red.push_back(x);
@@ -153,7 +155,7 @@ TEST_F(PresentationTest, ParallaxBackdropTilesFromItsScrolledStart) {
     // Far along, the copies still line up with the start: -100000 + 391 * 256 = 96.
     rig.graphics->clear();
     ParallaxBackdrop("strip.png", 256, 32, 1.0).draw(*rig.graphics, 100000, 0);
-    const auto far = rig.pixels();
+    auto const far = rig.pixels();
     EXPECT_EQ(ScreenRig::at(far, 96, 0), 0xFF0000FFu);
     EXPECT_EQ(ScreenRig::at(far, 352, 0), 0xFF0000FFu);
     EXPECT_EQ(ScreenRig::at(far, 0, 0), 0x00FF00FFu);
@@ -170,8 +172,9 @@ TEST_F(PresentationTest, ParticleFallsAndFades) {
 
     particle.update(40);
     particle.draw(*rig.graphics);
-    const std::uint32_t pixel = ScreenRig::at(rig.pixels(), static_cast<int>(particle.x), static_cast<int>(particle.y));
-    const int red = static_cast<int>(pixel >> 24);
+    const std::uint32_t pixel =
+        ScreenRig::at(rig.pixels(), static_cast<int>(particle.x), static_cast<int>(particle.y));
+    int const red = static_cast<int>(pixel >> 24);
     EXPECT_NEAR(red, 127, 1) << "half its lifetime: alpha 127 over black";
 
     Particle spent(5.0f, 5.0f, 0.0f, 0.0f, 0.0f, static_cast<int>(0xFFFFFFFFu), 100);

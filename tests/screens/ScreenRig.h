@@ -46,7 +46,8 @@ public:
     // The picture as 0xRRGGBBAA, row by row.
     std::vector<std::uint32_t> pixels() const {
         std::vector<std::uint32_t> out(512 * 448);
-        SDL_RenderReadPixels(graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(), 512 * 4);
+        SDL_RenderReadPixels(graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(),
+                             512 * 4);
         return out;
     }
 
@@ -61,7 +62,8 @@ public:
 
 // Building a planet takes a while, so tests copy one visit built once.
 inline PlanetScreen const& planet_prototype() {
-    static const std::unique_ptr<PlanetScreen> prototype = std::make_unique<PlanetScreen>(GameState(20240611u));
+    static const std::unique_ptr<PlanetScreen> prototype =
+        std::make_unique<PlanetScreen>(GameState(20240611u));
     return *prototype;
 }
 

@@ -25,7 +25,7 @@ namespace {
 class Screenshots {
 public:
     explicit Screenshots(ScreenRig& rig) : rig(rig) {
-        const char* dir = std::getenv("QUELVANE_SHOTS");
+        char const* dir = std::getenv("QUELVANE_SHOTS");
         folder = dir ? dir : "/tmp/quelvane-shots";
         std::filesystem::create_directories(folder);
     }
@@ -33,18 +33,20 @@ public:
     void take(Screen const& screen, std::string const& name) {
         rig.graphics->clear();
         screen.draw(*rig.graphics);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 512, 448, 32, SDL_PIXELFORMAT_RGBA8888);
-        SDL_RenderReadPixels(rig.graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, surface->pixels,
-                             surface->pitch);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 512, 448, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_RenderReadPixels(rig.graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888,
+                             surface->pixels, surface->pitch);
         IMG_SavePNG(surface, (folder / (name + ".png")).string().c_str());
         SDL_FreeSurface(surface);
     }
 
     // A part of the picture just taken, enlarged eight times for a close look.
     void zoom(SDL_Rect part, std::string const& name) {
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 512, 448, 32, SDL_PIXELFORMAT_RGBA8888);
-        SDL_RenderReadPixels(rig.graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, picture->pixels,
-                             picture->pitch);
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormat(0, 512, 448, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_RenderReadPixels(rig.graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888,
+                             picture->pixels, picture->pitch);
         SDL_Surface* large =
             SDL_CreateRGBSurfaceWithFormat(0, part.w * 8, part.h * 8, 32, SDL_PIXELFORMAT_RGBA8888);
         SDL_BlitScaled(picture, &part, large, nullptr);
@@ -61,7 +63,8 @@ private:
 TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
     ScreenRig rig;
     Screenshots shots(rig);
-    auto frame = [&](Screen& screen, unsigned int elapsed, std::initializer_list<Button> presses = {}) {
+    auto frame = [&](Screen& screen, unsigned int elapsed,
+                     std::initializer_list<Button> presses = {}) {
         return screen.update(rig.frame(presses), *rig.audio, elapsed);
     };
 
@@ -73,7 +76,8 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
     shots.take(first, "02-ship-warp");
     while (first.get_state() == ShipState::Warp) frame(first, 50);
     // Catch the red flash with the box up and the message typed out.
-    while (!first.get_message()->complete() || first.get_timer() % 1223 >= 725 || first.get_timer() <= 3824) {
+    while (!first.get_message()->complete() || first.get_timer() % 1223 >= 725 ||
+           first.get_timer() <= 3824) {
         frame(first, 10);
     }
     shots.take(first, "03-ship-warning");

@@ -18,9 +18,7 @@ namespace {
 constexpr std::uint32_t kWarningBox = 0x00FF00FFu;
 constexpr std::uint32_t kMessageBox = 0x0000FFFFu;
 
-int channel(std::uint32_t color, int shift) {
-    return static_cast<int>(color >> shift & 0xFF);
-}
+int channel(std::uint32_t color, int shift) { return static_cast<int>(color >> shift & 0xFF); }
 
 // No bridge picture exists here, so the whole star field shows; the alert
 // sheet's warning frame is green and its message frame blue.
@@ -30,10 +28,12 @@ protected:
     ScreenRig rig;
 
     void SetUp() override {
-        content.write_png("alerts.png", 240, 224, [](int, int y) { return y < 112 ? kWarningBox : kMessageBox; });
+        content.write_png("alerts.png", 240, 224,
+                          [](int, int y) { return y < 112 ? kWarningBox : kMessageBox; });
     }
 
-    bool update(ShipScreen& ship, unsigned int elapsed, std::initializer_list<Button> presses = {}) {
+    bool update(ShipScreen& ship, unsigned int elapsed,
+                std::initializer_list<Button> presses = {}) {
         return ship.update(rig.frame(presses), *rig.audio, elapsed);
     }
 
@@ -54,8 +54,9 @@ protected:
         EXPECT_LT(ship.get_warp_factor(), 12.5) << "streaks shorter than a pixel";
         std::map<std::pair<int, int>, Dot> out;
         for (ShipScreen::Star const& star : ship.get_stars()) {
-            const std::pair<int, int> at{static_cast<int>(star.x) + 256, static_cast<int>(star.y) + 176};
-            const double brightness = std::floor((4 * star.y * star.y + star.x * star.x) / 50);
+            const std::pair<int, int> at{static_cast<int>(star.x) + 256,
+                                         static_cast<int>(star.y) + 176};
+            double const brightness = std::floor((4 * star.y * star.y + star.x * star.x) / 50);
             Dot& dot = out[at];
             dot.color = star.color;
             dot.alpha = static_cast<int>(std::min(brightness, 255.0));
@@ -83,7 +84,7 @@ TEST_F(ShipDrawingTest, StarsBrightenAwayFromTheCentreAndTheMessageBoxOpensAfter
     update(ship, 1000);
     ASSERT_EQ(ship.get_warp_factor(), 1);
 
-    const auto field = dots(ship);
+    auto const field = dots(ship);
     auto picture = draw(ship);
     int checked = 0;
     int faint = 0;
@@ -122,16 +123,17 @@ TEST_F(ShipDrawingTest, WarningFlashesRedThenShowsItsBoxAndTheFadeDarkensByTheTi
         bool flash;
         bool box;
     };
-    for (Case c : {Case{0, true, false}, Case{724, true, false}, Case{1, false, false}, Case{498, true, false},
-                   Case{2601, true, false}, Case{1, true, true}}) {
+    for (Case c : {Case{0, true, false}, Case{724, true, false}, Case{1, false, false},
+                   Case{498, true, false}, Case{2601, true, false}, Case{1, true, true}}) {
         update(ship, c.step);
-        const auto picture = draw(ship);
-        const auto off_star = empty_pixel(dots(ship));
+        auto const picture = draw(ship);
+        auto const off_star = empty_pixel(dots(ship));
         const std::uint32_t sky = ScreenRig::at(picture, off_star.first, off_star.second);
         // 0xff000044 over black leaves red at 0x44.
         EXPECT_NEAR(channel(sky, 24), c.flash ? 0x44 : 0, 1) << "timer " << ship.get_timer();
         EXPECT_EQ(sky & 0x00FFFF00u, 0u);
-        EXPECT_EQ(ScreenRig::at(picture, 136, 120) == kWarningBox, c.box) << "timer " << ship.get_timer();
+        EXPECT_EQ(ScreenRig::at(picture, 136, 120) == kWarningBox, c.box)
+            << "timer " << ship.get_timer();
     }
 
     while (!ship.get_message()->complete()) update(ship, 16);
@@ -141,8 +143,8 @@ TEST_F(ShipDrawingTest, WarningFlashesRedThenShowsItsBoxAndTheFadeDarkensByTheTi
     update(ship, 500);
 
     // Black at alpha 500 * 255 / 1000 = 127 over the stars.
-    const auto field = dots(ship);
-    const auto picture = draw(ship);
+    auto const field = dots(ship);
+    auto const picture = draw(ship);
     int checked = 0;
     for (auto const& [at, dot] : field) {
         if (dot.count != 1 || dot.alpha != 255 || !inside(at)) continue;

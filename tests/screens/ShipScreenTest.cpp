@@ -36,7 +36,8 @@ class ShipScreenTest : public ::testing::Test {
 protected:
     ScreenRig rig;
 
-    bool update(ShipScreen& ship, unsigned int elapsed, std::initializer_list<Button> presses = {}) {
+    bool update(ShipScreen& ship, unsigned int elapsed,
+                std::initializer_list<Button> presses = {}) {
         return ship.update(rig.frame(presses), *rig.audio, elapsed);
     }
 
@@ -61,12 +62,12 @@ TEST_F(ShipScreenTest, EqualStatesGiveEqualStarFields) {
         ASSERT_EQ(a.vx, b.vx);
         ASSERT_EQ(a.color, b.color);
         EXPECT_LE(std::abs(a.x), 400) << "the pre-roll wraps stars that drifted too far";
-        const double speed = std::hypot(a.vx, a.vy);
+        double const speed = std::hypot(a.vx, a.vy);
         EXPECT_GE(speed, 0.04 - 1e-12);
         EXPECT_LT(speed, 0.08);
         EXPECT_EQ(a.color & 0xFFu, 0u);
         for (int shift : {8, 16, 24}) {
-            const unsigned int channel = a.color >> shift & 0xFFu;
+            unsigned int const channel = a.color >> shift & 0xFFu;
             EXPECT_GE(channel, 200u);
         }
         differs = differs || a.vx != other.get_stars()[i].vx;
@@ -80,11 +81,12 @@ TEST_F(ShipScreenTest, StarsAreDrawnFromTheGameEngineInOrder) {
     GameState expected(7u);
     const ShipScreen ship(expected);
     for (ShipScreen::Star const& star : ship.get_stars()) {
-        const double speed = std::uniform_real_distribution<double>(0.04, 0.08)(expected.rng);
-        const double angle = std::uniform_real_distribution<double>(0, 6.283185307179586)(expected.rng);
-        const unsigned int r = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
-        const unsigned int g = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
-        const unsigned int b = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
+        double const speed = std::uniform_real_distribution<double>(0.04, 0.08)(expected.rng);
+        double const angle =
+            std::uniform_real_distribution<double>(0, 6.283185307179586)(expected.rng);
+        unsigned int const r = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
+        unsigned int const g = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
+        unsigned int const b = static_cast<unsigned int>(UniformInt(200, 255)(expected.rng));
         ASSERT_EQ(star.vx, std::cos(angle) * speed);
         ASSERT_EQ(star.vy, std::sin(angle) * speed);
         ASSERT_EQ(star.color, r << 24 | g << 16 | b << 8);
@@ -148,8 +150,9 @@ TEST_F(ShipScreenTest, LaterVisitWelcomesWarpsAndFindsAPlanet) {
     EXPECT_EQ(ship.get_state(), State::Welcome);
     EXPECT_EQ(ship.get_warp_factor(), 0);
     ASSERT_NE(ship.get_message(), nullptr);
-    EXPECT_EQ(ship.get_message()->message,
-              "Welcome back!\nYou now have 3\nquelvane crystals.\nGo to a new planet to\nlook for more.");
+    EXPECT_EQ(
+        ship.get_message()->message,
+        "Welcome back!\nYou now have 3\nquelvane crystals.\nGo to a new planet to\nlook for more.");
 
     update(ship, 1000);
     EXPECT_EQ(ship.get_warp_factor(), 1);
@@ -195,7 +198,7 @@ TEST_F(ShipScreenTest, StarsReturnToTheCentreOnlyWhenTheyDriftSideways) {
     int far_vertical = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
         ShipScreen::Star const& star = ship.get_stars()[i];
-        const double x = before[i].x + before[i].vx * 10000;
+        double const x = before[i].x + before[i].vx * 10000;
         if (std::abs(x) > 400) {
             EXPECT_EQ(star.x, 0);
             EXPECT_EQ(star.y, 0);

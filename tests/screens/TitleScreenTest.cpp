@@ -32,12 +32,13 @@ TEST_F(TitleScreenTest, BlinksThePromptHalfOfEverySecond) {
         unsigned int timer;
         bool prompt;
     };
-    for (Case c : {Case{499, 499, true}, Case{1, 500, false}, Case{1500, 0, true}, Case{999, 999, false}}) {
+    for (Case c :
+         {Case{499, 499, true}, Case{1, 500, false}, Case{1500, 0, true}, Case{999, 999, false}}) {
         EXPECT_TRUE(update(c.elapsed));
         EXPECT_EQ(title.get_blink_timer(), c.timer);
         rig.graphics->clear();
         title.draw(*rig.graphics);
-        const auto picture = rig.pixels();
+        auto const picture = rig.pixels();
         // "Press Start" centred on 256 runs from 212 to 300.
         EXPECT_EQ(ScreenRig::at(picture, 212, 420) == 0xFFFFFFFFu, c.prompt) << c.timer;
         EXPECT_EQ(ScreenRig::at(picture, 299, 435) == 0xFFFFFFFFu, c.prompt) << c.timer;

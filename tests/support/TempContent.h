@@ -38,10 +38,11 @@ public:
     // Writes a PNG of w x h pixels whose colour at (x, y) is pixel(x, y) as 0xRRGGBBAA.
     void write_png(std::string const& name, int w, int h,
                    std::function<std::uint32_t(int, int)> const& pixel) const {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
         for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                         y * surface->pitch);
+            auto* row = reinterpret_cast<std::uint32_t*>(
+                static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < w; ++x) row[x] = pixel(x, y);
         }
         IMG_SavePNG(surface, path(name).string().c_str());

@@ -37,8 +37,7 @@ protected:
             const bool back_wall = frame >= 100 && frame <= 103;
             return back_wall || y % 16 < 8 ? terrain_colour(frame) : 0u;
         });
-        content.write_png("objects.png", 128, 16,
-                          [](int x, int) { return object_colour(x / 16); });
+        content.write_png("objects.png", 128, 16, [](int x, int) { return object_colour(x / 16); });
         planet = planet_from_rows({}, 0, 0);
     }
 
@@ -62,10 +61,10 @@ protected:
     std::vector<std::uint32_t> picture_at(int x, int y) {
         graphics->clear();
         planet->draw(*graphics, x, y);
-        const int w = graphics->width();
+        int const w = graphics->width();
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * graphics->height());
-        SDL_RenderReadPixels(graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888,
-                             pixels.data(), w * 4);
+        SDL_RenderReadPixels(graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
+                             w * 4);
         return pixels;
     }
 
@@ -88,7 +87,7 @@ TEST_F(PlanetDrawing, ViewLeftOfTheSeamShowsTheLastColumn) {
     planet->pick_sprite(1, 0, 2);     // left only: 8 + 2
     open(64, 32);
 
-    const auto pixels = picture_at(-1, 0);
+    auto const pixels = picture_at(-1, 0);
     EXPECT_EQ(at(pixels, 0, 0), terrain_colour(3));
     EXPECT_EQ(at(pixels, 1, 0), terrain_colour(5));
     EXPECT_EQ(at(pixels, 16, 7), terrain_colour(5));
@@ -140,7 +139,7 @@ TEST_F(PlanetDrawing, BelowThePlanetIsWallAboveItNothing) {
     }
 
     pixels = picture_at(0, -32);
-    const int cave_frame = planet->get_tile(1, 0).sprite;
+    int const cave_frame = planet->get_tile(1, 0).sprite;
     for (int x = 0; x < 32; ++x) {
         EXPECT_EQ(at(pixels, x, 0), kBlack) << x;
         EXPECT_EQ(at(pixels, x, 31), kBlack) << x;
@@ -155,7 +154,7 @@ TEST_F(PlanetDrawing, ItemsShowFromBothSidesOfTheSeamOverTheTiles) {
     planet->items.emplace_back(Item::Type::Crystal, 104, 160, 1);
     open(320, 64);
 
-    const auto lit = [this](std::vector<std::uint32_t> const& pixels, std::uint32_t colour) {
+    auto const lit = [this](std::vector<std::uint32_t> const& pixels, std::uint32_t colour) {
         int count = 0;
         for (std::uint32_t p : pixels) {
             count += p == colour;

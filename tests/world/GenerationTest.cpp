@@ -35,7 +35,7 @@ Planet const& planet_of(unsigned int seed) {
 // FNV-1a over every tile's kind and frame and every item, in order.
 std::uint64_t fingerprint(Planet const& planet) {
     std::uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](std::int64_t value) {
+    auto const mix = [&hash](std::int64_t value) {
         hash = (hash ^ static_cast<std::uint64_t>(value)) * 1099511628211ull;
     };
     for (int r = 0; r < Planet::kRows; ++r) {
@@ -113,8 +113,8 @@ TEST_P(Generation, ItemsLieInCavesInPlacementOrder) {
         EXPECT_TRUE(item.y > previous_y || (item.y == previous_y && item.x > previous_x));
         previous_y = item.y;
         previous_x = item.x;
-        const int c = static_cast<int>(item.x) / 16;
-        const int r = static_cast<int>(item.y) / 16 - 1;
+        int const c = static_cast<int>(item.x) / 16;
+        int const r = static_cast<int>(item.y) / 16 - 1;
         EXPECT_EQ(item.x, (c + 0.5) * 16);
         EXPECT_EQ(item.y, (r + 1) * 16.0);
         EXPECT_TRUE(item.variant == 0 || item.variant == 1);
@@ -136,7 +136,7 @@ TEST_P(Generation, EveryFrameMatchesTheFinishedTerrain) {
     auto copy = std::make_unique<Planet>(planet());
     for (int r = 0; r < Planet::kRows; ++r) {
         for (int c = 0; c < Planet::kColumns; ++c) {
-            const int sprite = planet().get_tile(c, r).sprite;
+            int const sprite = planet().get_tile(c, r).sprite;
             copy->pick_sprite(c, r, sprite % 4);
             ASSERT_EQ(copy->get_tile(c, r).sprite, sprite) << c << "," << r;
         }
@@ -192,7 +192,7 @@ public:
         if (r >= Planet::kRows) {
             return Kind::Rock;
         }
-        const int column = ((c % Planet::kColumns) + Planet::kColumns) % Planet::kColumns;
+        int const column = ((c % Planet::kColumns) + Planet::kColumns) % Planet::kColumns;
         return kinds[r * Planet::kColumns + column];
     }
     void set(int c, int r, Kind kind) { kinds[r * Planet::kColumns + c] = kind; }
@@ -249,28 +249,28 @@ public:
     }
 
     int frame(int c, int r, int v) const {
-        const auto solid = [](Kind k) {
+        auto const solid = [](Kind k) {
             return k == Kind::Rock || k == Kind::Block || k == Kind::Surface;
         };
-        const auto sides = [](bool left, bool right) {
+        auto const sides = [](bool left, bool right) {
             return left && right ? 4 : left ? 8 : right ? 0 : 12;
         };
         switch (at(c, r)) {
         case Kind::Surface:
             return v + sides(solid(at(c - 1, r)), solid(at(c + 1, r)));
         case Kind::Rock: {
-            const bool above = solid(at(c, r - 1));
-            const bool below = solid(at(c, r + 1));
-            const int vertical = !above && below ? 16 : above && below ? 32 : above ? 48 : 64;
+            bool const above = solid(at(c, r - 1));
+            bool const below = solid(at(c, r + 1));
+            int const vertical = !above && below ? 16 : above && below ? 32 : above ? 48 : 64;
             return v + sides(solid(at(c - 1, r)), solid(at(c + 1, r))) + vertical;
         }
         case Kind::Cave: {
-            const bool l = at(c - 1, r) != Kind::Empty;
-            const bool rt = at(c + 1, r) != Kind::Empty;
-            const bool u = at(c, r - 1) != Kind::Empty;
+            bool const l = at(c - 1, r) != Kind::Empty;
+            bool const rt = at(c + 1, r) != Kind::Empty;
+            bool const u = at(c, r - 1) != Kind::Empty;
             if (l && rt && u) {
-                const bool ul = at(c - 1, r - 1) != Kind::Empty;
-                const bool ur = at(c + 1, r - 1) != Kind::Empty;
+                bool const ul = at(c - 1, r - 1) != Kind::Empty;
+                bool const ur = at(c + 1, r - 1) != Kind::Empty;
                 return v + (ul && ur ? 100 : ul ? 120 : ur ? 112 : 116);
             }
             return v + 80 + sides(l, rt) + (u ? 16 : 0);
@@ -298,19 +298,19 @@ TEST_P(Generation, TheSweepMatchesTheStepsOneByOne) {
     auto steps = std::make_unique<Planet>(GetParam());
     steps->generate_lore();
     std::mt19937 rng = steps->rng;
-    const float z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
+    float const z = static_cast<float>(std::uniform_real_distribution<double>(0.0, 256.0)(rng));
 
     ReferenceGrid reference;
     for (int c = 0; c < Planet::kColumns; ++c) {
-        const int s = static_cast<int>(
+        int const s = static_cast<int>(
                           stb_perlin_turbulence_noise3(c / 128.0f, 0.0f, z, 2.0f, 0.5f, 6) * 64) +
                       64;
         for (int r = 0; r < Planet::kRows - 1; ++r) {
             Kind kind = Kind::Empty;
             if (r > s) {
-                const float n =
+                float const n =
                     stb_perlin_ridge_noise3(c / 64.0f, r / 16.0f, z, 4.0f, 0.5f, 1.0f, 4);
-                const float t = static_cast<float>(0.65 - ((r - s) * 0.1) / (256 - s));
+                float const t = static_cast<float>(0.65 - ((r - s) * 0.1) / (256 - s));
                 kind = n > t ? Kind::Cave : Kind::Rock;
             }
             reference.set(c, r, kind);
@@ -339,8 +339,8 @@ TEST_P(Generation, TheSweepMatchesTheStepsOneByOne) {
     std::vector<Item> items;
     for (int r = 0; r < Planet::kRows; ++r) {
         for (int c = 0; c < Planet::kColumns; ++c) {
-            const double x = (c + 0.5) * 16;
-            const double y = (r + 1) * 16.0;
+            double const x = (c + 0.5) * 16;
+            double const y = (r + 1) * 16.0;
             if (reference.at(c, r) == Kind::Cave) {
                 if (r >= 1 && reference.at(c, r - 1) == Kind::Rock) {
                     if (roll(rng) < 10) {
@@ -352,7 +352,7 @@ TEST_P(Generation, TheSweepMatchesTheStepsOneByOne) {
                     }
                 }
             }
-            const int variant = roll(rng) % 4;
+            int const variant = roll(rng) % 4;
             ASSERT_EQ(planet().get_tile(c, r).sprite, reference.frame(c, r, variant))
                 << c << "," << r;
         }

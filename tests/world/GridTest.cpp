@@ -30,7 +30,7 @@ TEST(PlanetGrid, IndexWrapsColumnsAndKeepsRows) {
 TEST(PlanetGrid, GetTileAnswersOutsideRowsAndKeepsTheColumnAsked) {
     auto planet = planet_from_rows({"#~"}, 0, 10);
     planet->pick_sprite(0, 10, 3);
-    const int sprite = planet->get_tile(0, 10).sprite;
+    int const sprite = planet->get_tile(0, 10).sprite;
     ASSERT_NE(sprite, 0);
 
     expect_tile(planet->get_tile(1024, 10), Kind::Rock, 1024, 10, sprite);
@@ -92,7 +92,7 @@ TEST(PlanetGrid, CheckTilesFindsTheFirstSolidTileInRowMajorPixelOrder) {
     // first row; surface further left in the second.
     auto planet = planet_from_rows({".~.#", "S..."}, 10, 10);
     planet->pick_sprite(13, 10, 1);
-    const int sprite = planet->get_tile(13, 10).sprite;
+    int const sprite = planet->get_tile(13, 10).sprite;
 
     expect_tile(planet->check_tiles(160, 223, 160, 191), Kind::Rock, 13, 10, sprite);
     expect_tile(planet->check_tiles(160, 223, 176, 191), Kind::Surface, 10, 11, 0);
@@ -116,7 +116,7 @@ TEST(PlanetGrid, CheckTilesMatchesAPixelByPixelScanOnAGeneratedPlanet) {
     auto planet = std::make_unique<Planet>(99u);
     planet->generate_lore();
     planet->generate();
-    const auto pixel_scan = [&planet](int x1, int x2, int y1, int y2) {
+    auto const pixel_scan = [&planet](int x1, int x2, int y1, int y2) {
         for (int py = y1; py <= y2; ++py) {
             for (int px = x1; px <= x2; ++px) {
                 const int c = px >= 0 ? px / 16 : -((-px + 15) / 16);
@@ -134,10 +134,10 @@ TEST(PlanetGrid, CheckTilesMatchesAPixelByPixelScanOnAGeneratedPlanet) {
     std::uniform_int_distribution<int> corner_y(-60, 4150);
     std::uniform_int_distribution<int> extent(0, 40);
     for (int i = 0; i < 3000; ++i) {
-        const int x1 = corner_x(rng);
-        const int y1 = corner_y(rng);
-        const int x2 = x1 + extent(rng);
-        const int y2 = y1 + extent(rng);
+        int const x1 = corner_x(rng);
+        int const y1 = corner_y(rng);
+        int const x2 = x1 + extent(rng);
+        int const y2 = y1 + extent(rng);
         const Planet::Tile expected = pixel_scan(x1, x2, y1, y2);
         SCOPED_TRACE(testing::Message() << x1 << ".." << x2 << " x " << y1 << ".." << y2);
         expect_tile(planet->check_tiles(x1, x2, y1, y2), expected.value, expected.x, expected.y,

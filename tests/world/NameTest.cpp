@@ -9,16 +9,17 @@
 #include <utility>
 #include <vector>
 
-TEST(Name, SeedOf491263GeneratesBouled) {
-    EXPECT_EQ(Name(491263).generate(), "Bouled");
-}
+TEST(Name, SeedOf491263GeneratesBouled) { EXPECT_EQ(Name(491263).generate(), "Bouled"); }
 
 TEST(Name, RendersTheLetterCode) {
     const Name name(0);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"'abo'", "Abo"},   {"kaSe", "Kashe"},  {"Ulo", "Oulo"},      {"bUled", "Bouled"},
-        {"ko'e", "Ko'e"},   {"ANEIOSCU", "Aingeiieorshchou"},         {"''ab", "'ab"},
-        {"Sa'", "Sha"},     {"'", ""},          {"", ""},             {"zyx", "Zyx"},
+        {"'abo'", "Abo"}, {"kaSe", "Kashe"},
+        {"Ulo", "Oulo"},  {"bUled", "Bouled"},
+        {"ko'e", "Ko'e"}, {"ANEIOSCU", "Aingeiieorshchou"},
+        {"''ab", "'ab"},  {"Sa'", "Sha"},
+        {"'", ""},        {"", ""},
+        {"zyx", "Zyx"},
     };
     for (auto const& [code, rendered] : cases) {
         EXPECT_EQ(name.render(code), rendered) << code;
@@ -28,8 +29,8 @@ TEST(Name, RendersTheLetterCode) {
 TEST(Name, RejectsCodesWhereTwoMarksMeet) {
     const Name name(0);
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"", true},      {"S", true},     {"'", true},     {"Sa", true},    {"ko'e", true},
-        {"aSe'", true},  {"SA", false},   {"C'", false},   {"'E", false},   {"aS'", false},
+        {"", true},        {"S", true},       {"'", true},   {"Sa", true},  {"ko'e", true},
+        {"aSe'", true},    {"SA", false},     {"C'", false}, {"'E", false}, {"aS'", false},
         {"tebUSo", false}, {"tebUlSo", true}, {"''", false},
     };
     for (auto const& [code, accepted] : cases) {
@@ -54,7 +55,7 @@ TEST(Name, DrawsFromTheFrontOfTheTableMoreOften) {
 
 TEST(Name, SyllablesHoldOneVowelBetweenOrBesideConsonants) {
     Name name(7);
-    const auto vowel = [](char c) {
+    auto const vowel = [](char c) {
         return std::find(Name::kVowels.begin(), Name::kVowels.end(), c) != Name::kVowels.end();
     };
     std::map<std::string, int> shapes;

@@ -20,8 +20,8 @@ struct FrameCase {
 
 int frame_of(FrameCase const& c) {
     auto planet = planet_from_rows(c.rows, c.column, c.row);
-    const int x = (c.column + 1) % Planet::kColumns;
-    const int y = c.row + 1;
+    int const x = (c.column + 1) % Planet::kColumns;
+    int const y = c.row + 1;
     planet->pick_sprite(x, y, c.variant);
     return planet->get_tile(x, y).sprite;
 }
@@ -53,10 +53,16 @@ TEST(PickSprite, ChoosesTheFrameFromKindAndNeighbours) {
         {"row 0 sees open sky above", {"", "~~~", ""}, 1, 85, 500, -1},
         {"column 0 reads column 1023 on its left", {"...", "#S.", "..."}, 0, 8, 1023},
         {"column 1023 reads column 0 on its right", {"...", ".S#", "..."}, 0, 0, 1022},
-        {"cave in column 0 reads the upper-left corner in column 1023", {".##", "#~#", "..."}, 0,
-         112, 1023},
-        {"cave in column 1023 reads the upper-right corner in column 0", {"##.", "#~#", "..."}, 0,
-         120, 1022},
+        {"cave in column 0 reads the upper-left corner in column 1023",
+         {".##", "#~#", "..."},
+         0,
+         112,
+         1023},
+        {"cave in column 1023 reads the upper-right corner in column 0",
+         {"##.", "#~#", "..."},
+         0,
+         120,
+         1022},
     };
     for (FrameCase const& c : cases) {
         EXPECT_EQ(frame_of(c), c.frame) << c.what;

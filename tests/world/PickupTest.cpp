@@ -37,8 +37,7 @@ TEST(TakeItem, TakesTheEarlierCrystalFirstAndKeepsTheOrder) {
 }
 
 TEST(TakeItem, LeavesCeilingItemsHanging) {
-    auto planet =
-        planet_with({Item(Type::Ceiling, 104, 160, 1), Item(Type::Crystal, 100, 170, 0)});
+    auto planet = planet_with({Item(Type::Ceiling, 104, 160, 1), Item(Type::Crystal, 100, 170, 0)});
     expect_item(planet->take_item(104, 160), Type::Crystal, 100, 170, 0);
     expect_item(planet->take_item(104, 160), Type::None, 0, 0, 0);
     ASSERT_EQ(planet->items.size(), 1u);
@@ -51,9 +50,9 @@ TEST(TakeItem, IncludesTheEdgesOfTheBox) {
         double y;
         bool taken;
     } cases[] = {
-        {96, 160, true},  {112, 160, true},    {96, 144, true},   {112, 144, true},
-        {104, 152, true}, {95.99, 152, false}, {112.01, 152, false},
-        {104, 143.99, false}, {104, 160.01, false},
+        {96, 160, true},      {112, 160, true},     {96, 144, true},
+        {112, 144, true},     {104, 152, true},     {95.99, 152, false},
+        {112.01, 152, false}, {104, 143.99, false}, {104, 160.01, false},
     };
     for (auto const& c : cases) {
         auto planet = planet_with({Item(Type::Crystal, 104, 160, 1)});
@@ -67,9 +66,10 @@ TEST(TakeItem, WrapsTheColumnAroundThePlanet) {
         double x;
         bool taken;
     } cases[] = {
-        {8, -16, false},       {8, 16368, false},     {16376, -16, true},  {16376, 16368, true},
-        {16376, 16384, false}, {16376, 16383.9, true}, {8, 16384, true},    {8, 32768 + 10, true},
-        {16376, -16384 - 1, true}, {8, -16384 * 3 + 4, true},
+        {8, -16, false},           {8, 16368, false},     {16376, -16, true},
+        {16376, 16368, true},      {16376, 16384, false}, {16376, 16383.9, true},
+        {8, 16384, true},          {8, 32768 + 10, true}, {16376, -16384 - 1, true},
+        {8, -16384 * 3 + 4, true},
     };
     for (auto const& c : cases) {
         auto planet = planet_with({Item(Type::Crystal, c.item_x, 160, 0)});

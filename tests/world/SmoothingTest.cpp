@@ -14,11 +14,21 @@ std::vector<std::string> rows_at(Planet const& planet, int column, int row, int 
         std::string line;
         for (int c = column; c < column + width; ++c) {
             switch (planet.get_tile(c, r).value) {
-            case Planet::Tile::Rock: line += '#'; break;
-            case Planet::Tile::Cave: line += '~'; break;
-            case Planet::Tile::Surface: line += 'S'; break;
-            case Planet::Tile::Block: line += 'B'; break;
-            default: line += '.'; break;
+            case Planet::Tile::Rock:
+                line += '#';
+                break;
+            case Planet::Tile::Cave:
+                line += '~';
+                break;
+            case Planet::Tile::Surface:
+                line += 'S';
+                break;
+            case Planet::Tile::Block:
+                line += 'B';
+                break;
+            default:
+                line += '.';
+                break;
             }
         }
         rows.push_back(line);
