@@ -1,5 +1,6 @@
 #include "engine/Game.h"
 
+#include "engine/FrameSource.h"
 #include "engine/Screen.h"
 
 #include <cstdio>
@@ -82,9 +83,10 @@ void Game::set_screen(Screen* next) {
 
 bool Game::step() {
     if (!screen || !graphics || !audio) return false;
-    if (!input.process()) return false;
-    unsigned int const now = SDL_GetTicks();
-    unsigned int const elapsed = now - last_ticks;
+    unsigned int elapsed = 0;
+    bool const going_on =
+        frame_source != nullptr ? frame_source->next_frame(input, elapsed) : read_devices(elapsed);
+    if (!going_on) return false;
     if (input.pressed(Input::Button::Fullscreen)) graphics->toggle_fullscreen();
     screen->count_frame(elapsed);
     if (screen->update(input, *audio, elapsed)) {
@@ -94,8 +96,18 @@ bool Game::step() {
     } else {
         set_screen(screen->next_screen());
     }
-    last_ticks = now;
     return screen != nullptr;
+}
+
+void Game::set_frame_source(FrameSource* source) { frame_source = source; }
+
+bool Game::read_devices(unsigned int& elapsed) {
+    if (!input.process()) return false;
+    // The time spent updating and drawing the previous frame counts towards this one.
+    unsigned int const now = SDL_GetTicks();
+    elapsed = now - last_ticks;
+    last_ticks = now;
+    return true;
 }
 
 Input& Game::get_input() { return input; }

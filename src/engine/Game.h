@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class FrameSource;
 class Screen;
 
 // The application shell: owns the devices and the current screen and runs the frame loop.
@@ -38,6 +39,12 @@ public:
     bool start(Screen* first);
     void set_screen(Screen* next);
     bool step();
+    // Frames then take their input and elapsed time from `source` (not owned;
+    // it must outlive its use), or from the devices and the clock when null.
+    void set_frame_source(FrameSource* source);
+    // One frame's input and elapsed time from the devices and the clock; false
+    // on a quit request. A frame source that records play calls this.
+    bool read_devices(unsigned int& elapsed);
 
     Input& get_input();
     Graphics* get_graphics();
@@ -53,4 +60,5 @@ private:
     std::unique_ptr<Audio> audio;
     unsigned int last_ticks = 0;
     std::string music_track;
+    FrameSource* frame_source = nullptr;
 };

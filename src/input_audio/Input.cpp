@@ -213,3 +213,29 @@ void Input::text_input(std::string const& new_text) { text = new_text; }
 std::string Input::get_string() const { return text; }
 
 bool Input::controller_connected() const { return controller; }
+
+Input::State Input::state() const {
+    return State{held_buttons, pressed_buttons, released_buttons, axis_states, text, editing_text};
+}
+
+void Input::set_state(State const& state) {
+    held_buttons = state.held;
+    pressed_buttons = state.pressed;
+    released_buttons = state.released;
+    axis_states = state.axes;
+    text = state.text;
+    editing_text = state.editing;
+    stop_text_after_pass = false;
+}
+
+void Input::hold_only(ButtonSet const& buttons) {
+    pressed_buttons.clear();
+    released_buttons.clear();
+    for (Button const button : buttons) {
+        if (held_buttons.count(button) == 0) pressed_buttons.insert(button);
+    }
+    for (Button const button : held_buttons) {
+        if (buttons.count(button) == 0) released_buttons.insert(button);
+    }
+    held_buttons = buttons;
+}

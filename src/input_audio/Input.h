@@ -41,6 +41,19 @@ public:
     static const AxisBinds kDefaultAxisBinds;
     static const std::vector<std::string> kGamepadDB;
 
+    using ButtonSet = std::unordered_set<Button, Util::CastHash<Button>>;
+
+    // Everything a screen can read of the input after an event pass: what a
+    // replay stores and a program that plays the game sets.
+    struct State {
+        ButtonSet held;
+        ButtonSet pressed;
+        ButtonSet released;
+        std::array<int, 64> axes{};
+        std::string text;
+        bool editing = false;
+    };
+
     Input();
 
     void init();
@@ -75,9 +88,14 @@ public:
 
     bool controller_connected() const;
 
-private:
-    using ButtonSet = std::unordered_set<Button, Util::CastHash<Button>>;
+    State state() const;
+    // Takes `state` in place of an event pass; the bindings stay as they are.
+    void set_state(State const& state);
+    // Holds exactly `buttons` from now on, with the pressed and released edges
+    // that follow from the buttons held before.
+    void hold_only(ButtonSet const& buttons);
 
+private:
     ButtonSet held_buttons;
     ButtonSet pressed_buttons;
     ButtonSet released_buttons;

@@ -7,7 +7,8 @@
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 
-TitleScreen::TitleScreen() : backdrop("title.png"), text("text-white.png", 8, 16) {}
+TitleScreen::TitleScreen(std::optional<unsigned int> seed)
+    : backdrop("title.png"), text("text-white.png", 8, 16), seed(seed) {}
 
 bool TitleScreen::update(Input const& input, Audio&, unsigned int elapsed) {
     blink_timer = (blink_timer + elapsed % kBlinkPeriod) % kBlinkPeriod;
@@ -25,7 +26,7 @@ void TitleScreen::draw(Graphics& graphics) const {
 }
 
 Screen* TitleScreen::next_screen() const {
-    const GameState state(Util::random_seed());
+    GameState const state(seed ? *seed : Util::random_seed());
     if (skip_ship) return new PlanetScreen(state);
     return new ShipScreen(state);
 }

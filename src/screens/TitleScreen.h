@@ -4,6 +4,7 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 
+#include <optional>
 #include <string>
 
 // The title picture with a blinking prompt; starts a new game.
@@ -12,7 +13,8 @@ public:
     static constexpr unsigned int kBlinkPeriod = 1000;
     static constexpr unsigned int kBlinkOn = 500;
 
-    TitleScreen();
+    // A new game is seeded with `seed` when one is given, else from the system's random source.
+    explicit TitleScreen(std::optional<unsigned int> seed = std::nullopt);
 
     bool update(Input const& input, Audio& audio, unsigned int elapsed) override;
     void draw(Graphics& graphics) const override;
@@ -26,6 +28,7 @@ public:
 private:
     Backdrop backdrop;
     Text text;
+    std::optional<unsigned int> seed;
     bool skip_ship = false;
     unsigned int blink_timer = 0;
 };

@@ -1,4 +1,5 @@
 #include "Canvas.h"
+#include "engine/FrameSource.h"
 #include "engine/Game.h"
 #include "engine/Screen.h"
 #include "support/TempContent.h"
@@ -255,6 +256,41 @@ TEST_F(GameShell, LoopRunsUntilTheLastScreenLeavesAndReturnsZero) {
               (std::vector<std::string>{"track A", "update A", "draw A", "update A", "draw A",
                                         "update A", "next A", "destroy A", "track B", "update B",
                                         "draw B", "update B", "next B", "destroy B"}));
+}
+
+// Plays a fixed list of frames: each holds the given buttons for the given milliseconds.
+class ListedFrames : public FrameSource {
+public:
+    struct Frame {
+        unsigned int elapsed;
+        Input::ButtonSet held;
+    };
+    explicit ListedFrames(std::vector<Frame> frames) : frames(std::move(frames)) {}
+    bool next_frame(Input& input, unsigned int& elapsed) override {
+        if (next == frames.size()) return false;
+        input.hold_only(frames[next].held);
+        elapsed = frames[next++].elapsed;
+        return true;
+    }
+
+private:
+    std::vector<Frame> frames;
+    std::size_t next = 0;
+};
+
+TEST_F(GameShell, AFrameSourceReplacesTheClockAndTheDevices) {
+    ListedFrames frames({{0, {}}, {16, {Input::Button::Fullscreen}}, {7000, {}}});
+    game.set_frame_source(&frames);
+    ASSERT_TRUE(game.start(screen("A", "", 10)));
+    // A key on the real keyboard is not seen while the source plays.
+    push_key(SDL_SCANCODE_F);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.step());
+    EXPECT_EQ(script.elapsed, (std::vector<unsigned int>{0, 16, 7000}));
+    EXPECT_EQ(script.fullscreen, (std::vector<bool>{false, true, true}));
+    // The source running dry ends the game as a quit request does.
+    script.log.clear();
+    EXPECT_FALSE(game.step());
+    EXPECT_TRUE(script.log.empty());
 }
 
 TEST(GameOwnership, TheCurrentScreenGoesWithTheGame) {

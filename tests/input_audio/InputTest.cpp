@@ -414,3 +414,43 @@ TEST_F(InputTest, ConnectingAControllerMidGameMakesItUsable) {
     ASSERT_TRUE(input.process());
     EXPECT_FALSE(input.controller_connected());
 }
+
+TEST_F(InputTest, AStateTakenAfterAPassRestoresEverythingAScreenReads) {
+    key_down(SDL_SCANCODE_SPACE);
+    key_down(SDL_SCANCODE_RIGHT);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+    ASSERT_TRUE(input.process());
+    key_up(SDL_SCANCODE_RIGHT);
+    ASSERT_TRUE(input.process());
+    Input::State const taken = input.state();
+
+    Input other;
+    other.set_state(taken);
+    for (Button button : {Button::A, Button::Right, Button::Down, Button::Up}) {
+        EXPECT_EQ(other.pressed(button), input.pressed(button));
+        EXPECT_EQ(other.held(button), input.held(button));
+        EXPECT_EQ(other.released(button), input.released(button));
+    }
+    EXPECT_EQ(other.state().axes, taken.axes);
+    EXPECT_TRUE(other.released(Button::Right));
+    EXPECT_TRUE(other.held(Button::A));
+}
+
+TEST(InputHoldOnly, EdgesFollowFromTheButtonsHeldBefore) {
+    Input input;
+    input.hold_only({Button::A, Button::Left});
+    EXPECT_TRUE(input.pressed(Button::A));
+    EXPECT_TRUE(input.pressed(Button::Left));
+
+    input.hold_only({Button::A, Button::Right});
+    EXPECT_FALSE(input.pressed(Button::A));
+    EXPECT_TRUE(input.held(Button::A));
+    EXPECT_TRUE(input.pressed(Button::Right));
+    EXPECT_TRUE(input.released(Button::Left));
+    EXPECT_FALSE(input.held(Button::Left));
+
+    input.hold_only({});
+    EXPECT_EQ(input.all_pressed(), std::vector<Button>{});
+    EXPECT_TRUE(input.released(Button::A));
+    EXPECT_TRUE(input.released(Button::Right));
+}
