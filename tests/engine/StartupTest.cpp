@@ -25,14 +25,24 @@ namespace {
 struct Outcome {
     bool exited = false;
     int status = -1;
+    std::string out;
     std::string err;
 };
 
+std::string read_text(char const* path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // Runs the game binary in the current directory with the environment changed
-// by `changes` (an empty value removes the variable). With `run_for` set, the
-// game is asked to quit by SIGTERM after that long, as a desktop would.
+// by `changes` (an empty value removes the variable) and `arguments` on its
+// command line. With `run_for` set, the game is asked to quit by SIGTERM after
+// that long, as a desktop would.
 Outcome run_game(std::map<std::string, std::string> const& changes,
-                 std::chrono::milliseconds run_for = std::chrono::milliseconds(0)) {
+                 std::chrono::milliseconds run_for = std::chrono::milliseconds(0),
+                 std::vector<std::string> arguments = {}) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string const variable = *entry;
@@ -46,19 +56,21 @@ Outcome run_game(std::map<std::string, std::string> const& changes,
     for (auto& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::string binary = QUELVANE_BINARY;
-    char* argv[] = {binary.data(), nullptr};
+    std::vector<char*> argv{binary.data()};
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     int const err_file = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int const null_file = open("/dev/null", O_WRONLY);
+    int const out_file = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t const pid = fork();
     if (pid == 0) {
-        dup2(null_file, STDOUT_FILENO);
+        dup2(out_file, STDOUT_FILENO);
         dup2(err_file, STDERR_FILENO);
-        execve(argv[0], argv, envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(err_file);
-    close(null_file);
+    close(out_file);
 
     Outcome outcome;
     auto const start = std::chrono::steady_clock::now();
@@ -80,10 +92,8 @@ Outcome run_game(std::map<std::string, std::string> const& changes,
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    std::ifstream in("stderr.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    outcome.err = text.str();
+    outcome.out = read_text("stdout.txt");
+    outcome.err = read_text("stderr.txt");
     return outcome;
 }
 
@@ -123,6 +133,31 @@ TEST(Startup, OnAChosenHeadlessDriverTheGameRunsAndQuitsCleanly) {
     ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err.find("cannot open its window"), std::string::npos) << outcome.err;
+}
+
+// The command line answers before any window opens, so no display is needed.
+TEST(Startup, HelpAndVersionGoToStandardOutputAndABadOptionFailsWithStatusTwo) {
+    TempContent content;
+    std::map<std::string, std::string> const no_display = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"ASAN_OPTIONS", without_leak_check()}};
+    auto const run = [&](std::vector<std::string> arguments) {
+        return run_game(no_display, std::chrono::milliseconds(0), std::move(arguments));
+    };
+
+    Outcome const help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: quelvane [OPTION]...\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    Outcome const version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("Quelvane ", 0), 0u) << version.out;
+
+    Outcome const bad = run({"--seed", "many"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err,
+              "quelvane: invalid value 'many' for --seed: is not a whole number\n" + help.out);
 }
 
 }  // namespace

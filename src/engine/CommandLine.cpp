@@ -1,0 +1,151 @@
+#include "engine/CommandLine.h"
+
+#include <cstdint>
+
+#ifndef QUELVANE_VERSION
+#define QUELVANE_VERSION "unknown"
+#endif
+
+namespace {
+
+std::string parse_unsigned(std::string const& text, unsigned int& value) {
+    if (text.empty()) return "is empty";
+    std::uint64_t number = 0;
+    for (char const c : text) {
+        if (c < '0' || c > '9') return "is not a whole number";
+        number = number * 10 + static_cast<std::uint64_t>(c - '0');
+        if (number > UINT32_MAX) return "is larger than 4294967295";
+    }
+    value = static_cast<unsigned int>(number);
+    return {};
+}
+
+// The action of a flag: stores `value` in `field`.
+template <typename Field, typename Value>
+std::function<std::string(CommandLine::Options&, std::string const&)> store(
+    Field CommandLine::Options::*field, Value value) {
+    return [field, value](CommandLine::Options& options, std::string const&) {
+        options.*field = value;
+        return std::string();
+    };
+}
+
+CommandLine::Option const* find_long(std::string const& name) {
+    for (auto const& option : CommandLine::options()) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+CommandLine::Option const* find_short(char name) {
+    for (auto const& option : CommandLine::options()) {
+        if (option.short_name != '\0' && option.short_name == name) return &option;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<CommandLine::Option> const& CommandLine::options() {
+    // Listed in the order --help shows them.
+    static std::vector<Option> const table = {
+        {"fullscreen", '\0', "", "start in full-screen mode", store(&Options::fullscreen, true)},
+        {"window", '\0', "", "start in a window", store(&Options::fullscreen, false)},
+        {"seed", '\0', "N", "start from seed N (0 to 4294967295), to replay a game",
+         [](Options& options, std::string const& value) {
+             unsigned int seed = 0;
+             std::string error = parse_unsigned(value, seed);
+             if (error.empty()) options.seed = seed;
+             return error;
+         }},
+        {"help", 'h', "", "show this help and exit", store(&Options::help, true)},
+        {"version", '\0', "", "show the version and exit", store(&Options::version, true)},
+    };
+    return table;
+}
+
+CommandLine::Result CommandLine::parse(std::vector<std::string> const& arguments) {
+    Result result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string const& argument = arguments[i];
+        if (argument == "--") {
+            if (i + 1 < arguments.size())
+                result.error = "unexpected argument '" + arguments[i + 1] + "'";
+            return result;
+        }
+        Option const* option = nullptr;
+        std::string shown;
+        std::optional<std::string> attached;
+        if (argument.rfind("--", 0) == 0) {
+            std::size_t const equals = argument.find('=');
+            std::string const name =
+                argument.substr(2, equals == std::string::npos ? equals : equals - 2);
+            if (equals != std::string::npos) attached = argument.substr(equals + 1);
+            option = find_long(name);
+            shown = "--" + name;
+            if (option == nullptr) {
+                result.error = "unrecognized option '" + shown + "'";
+                return result;
+            }
+        } else if (argument.size() == 2 && argument[0] == '-' && argument[1] != '-') {
+            option = find_short(argument[1]);
+            shown = argument;
+            if (option == nullptr) {
+                result.error = "invalid option -- '" + argument.substr(1) + "'";
+                return result;
+            }
+        } else {
+            result.error = "unexpected argument '" + argument + "'";
+            return result;
+        }
+
+        std::string value;
+        if (option->value_name.empty()) {
+            if (attached) {
+                result.error = "option '" + shown + "' doesn't allow an argument";
+                return result;
+            }
+        } else if (attached) {
+            value = *attached;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            result.error = "option '" + shown + "' requires an argument";
+            return result;
+        }
+        std::string const error = option->apply(result.options, value);
+        if (!error.empty()) {
+            result.error = "invalid value '" + value + "' for " + shown + ": " + error;
+            return result;
+        }
+    }
+    return result;
+}
+
+CommandLine::Result CommandLine::parse(int argc, char const* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return parse(arguments);
+}
+
+std::string CommandLine::usage(std::string const& program) {
+    std::string text = "Usage: " + program + " [OPTION]...\n";
+    text += "Explore planets on foot and collect the crystals your ship needs.\n\nOptions:\n";
+    // Help texts start in one column; 2 + 24 characters leave room for the longest option.
+    constexpr std::size_t kHelpColumn = 26;
+    for (auto const& option : options()) {
+        std::string line = "  ";
+        line += option.short_name != '\0' ? std::string("-") + option.short_name + ", " : "    ";
+        line += "--" + option.name;
+        if (!option.value_name.empty()) line += "=" + option.value_name;
+        line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ') : "  ";
+        text += line + option.help + "\n";
+    }
+    return text;
+}
+
+std::string CommandLine::version() {
+    return std::string("Quelvane ") + QUELVANE_VERSION +
+           "\nThis is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
