@@ -102,12 +102,12 @@ bool Graphics::usable() const { return failure.empty(); }
 std::string const& Graphics::reason() const { return failure; }
 
 SDL_Texture* Graphics::load_image(std::string const& name) {
-    // Keyed by the name alone: every path is "content/" + name, so the key
+    // Keyed by the name alone: every path is the content folder + name, so the key
     // stays unique while a blit costs one lookup and no string building.
     auto found = textures.find(name);
     if (found != textures.end()) return found->second.get();
 
-    std::string const path = "content/" + name;
+    std::string const path = config.content + name;
     SDL_Surface* surface = IMG_Load(path.c_str());
     SDL_Texture* texture = nullptr;
     if (surface == nullptr) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DataPath.h"
+
 #include <SDL.h>
 
 #include <map>
@@ -19,6 +21,8 @@ public:
         std::string title;
         int width = 0;
         int height = 0;
+        // The folder images are read from, ending in '/'.
+        std::string content = DataPath::kFallback;
     };
 
     struct Point {

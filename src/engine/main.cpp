@@ -1,4 +1,5 @@
 #include "engine/CommandLine.h"
+#include "engine/DataPath.h"
 #include "engine/Game.h"
 #include "screens/TitleScreen.h"
 
@@ -27,12 +28,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    DataPath const data = DataPath::locate();
+    if (!data.found()) std::fprintf(stderr, "%s\n", data.missing_message().c_str());
+
     Game::Config config;
     config.graphics.title = "Quelvane";
     config.graphics.fullscreen = options.fullscreen.value_or(false);
     config.graphics.scale = 2;
     config.graphics.width = 512;
     config.graphics.height = 448;
+    config.graphics.content = data.folder();
+    config.audio.content = data.folder();
     Game game(config);
     return game.loop(new TitleScreen(options.seed));
 }

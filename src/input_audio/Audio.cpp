@@ -7,12 +7,6 @@
 #include <cstdio>
 #include <random>
 
-namespace {
-
-std::string content_path(std::string const& name) { return "content/" + name; }
-
-}  // namespace
-
 void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 void Audio::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
@@ -32,7 +26,7 @@ Audio::~Audio() {
 }
 
 Mix_Chunk* Audio::load_chunk(std::string const& name) {
-    const std::string path = content_path(name);
+    const std::string path = config.content + name;
     auto const cached = samples.find(path);
     if (cached != samples.end()) return cached->second.get();
 
@@ -43,7 +37,7 @@ Mix_Chunk* Audio::load_chunk(std::string const& name) {
 }
 
 Mix_Music* Audio::load_music(std::string const& name) {
-    const std::string path = content_path(name);
+    const std::string path = config.content + name;
     auto const cached = tracks.find(path);
     if (cached != tracks.end()) return cached->second.get();
 

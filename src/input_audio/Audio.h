@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DataPath.h"
+
 #include <SDL_mixer.h>
 
 #include <map>
@@ -16,6 +18,8 @@ public:
         int chunk_size = 1024;
         Uint16 format = AUDIO_S16LSB;
         int fade_time = 500;
+        // The folder samples and music are read from, ending in '/'.
+        std::string content = DataPath::kFallback;
     };
 
     explicit Audio(Config const& config);

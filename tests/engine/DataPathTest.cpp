@@ -1,0 +1,87 @@
+#include "engine/DataPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch tree: a working directory, a prefix with bin/ and an override folder.
+class DataPathTest : public testing::Test {
+protected:
+    DataPathTest() {
+        std::string pattern = (fs::temp_directory_path() / "quelvane-data-XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        fs::create_directories(root / "work");
+        fs::create_directories(root / "prefix/bin");
+    }
+    ~DataPathTest() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    std::string dir(std::string const& relative) const { return (root / relative).string(); }
+    void make(std::string const& relative) const { fs::create_directories(root / relative); }
+    DataPath locate(char const* variable) const {
+        return DataPath::locate(variable, root / "work", dir("prefix/bin") + "/");
+    }
+
+    fs::path root;
+};
+
+// The installed folder sits where the build says, relative to the executable's folder.
+std::string installed(std::string const& bin) {
+    return DataPath::locate(nullptr, "", bin).searched().at(1);
+}
+
+TEST_F(DataPathTest, TheFirstFolderThatExistsWins) {
+    std::string const installed_folder = installed(dir("prefix/bin") + "/");
+    std::vector<std::string> const all = {dir("override/"), dir("work/content/"), installed_folder,
+                                          dir("prefix/bin/content/")};
+    EXPECT_EQ(locate(dir("override").c_str()).searched(), all);
+
+    // Filled from last to first: each new folder takes over.
+    make("prefix/bin/content");
+    EXPECT_EQ(locate(dir("override").c_str()).folder(), all[3]);
+    fs::create_directories(installed_folder);
+    EXPECT_EQ(locate(dir("override").c_str()).folder(), all[2]);
+    make("work/content");
+    EXPECT_EQ(locate(dir("override").c_str()).folder(), all[1]);
+    make("override");
+    DataPath const path = locate(dir("override").c_str());
+    EXPECT_TRUE(path.found());
+    EXPECT_EQ(path.folder(), all[0]);
+}
+
+TEST_F(DataPathTest, AnUnsetOrEmptyVariableIsSkippedAndAFileIsNoFolder) {
+    make("work/content");
+    EXPECT_EQ(locate(nullptr).searched().front(), dir("work/content/"));
+    EXPECT_EQ(locate("").folder(), dir("work/content/"));
+
+    std::ofstream(root / "plain-file") << "not a folder";
+    EXPECT_EQ(locate(dir("plain-file").c_str()).folder(), dir("work/content/"));
+}
+
+TEST_F(DataPathTest, WithNothingFoundTheGameKeepsItsOldFolderAndNamesEveryPlace) {
+    DataPath const path = locate(dir("override").c_str());
+    EXPECT_FALSE(path.found());
+    EXPECT_EQ(path.folder(), "content/");
+    std::string const message = path.missing_message();
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+    for (auto const& place : path.searched()) {
+        EXPECT_NE(message.find(place), std::string::npos) << place << " in " << message;
+    }
+}
+
+TEST(DataPath, AnEmptyWorkingDirectoryAndNoExecutableFolderGiveTheRelativeFolderAlone) {
+    DataPath const path = DataPath::locate(nullptr, "", "");
+    EXPECT_EQ(path.searched(), std::vector<std::string>{"content/"});
+}
+
+}  // namespace
