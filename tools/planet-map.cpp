@@ -1,10 +1,13 @@
-// Draws the whole of one planet as a 1024 x 256 PNG, one pixel per tile, and
-// prints its lore. Usage: planet-map SEED [OUTPUT.png]
+// Draws the whole of one planet as a 1024 x 256 PNG, one pixel per tile, with
+// the route that collects the most crystals from the landing place, and
+// prints its lore and crystal counts. Usage: planet-map SEED [OUTPUT.png]
+#include "actors/Reachability.h"
 #include "world/Planet.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +34,9 @@ std::uint32_t colour_of(Planet::Tile::Value value) {
 
 constexpr std::uint32_t kCrystalColour = 0x40F0FFFF;
 constexpr std::uint32_t kCeilingColour = 0xFFC020FF;
+constexpr std::uint32_t kRouteColour = 0xF0F0F0FF;
+constexpr std::uint32_t kBoostColour = 0xFF3030FF;
+constexpr std::uint32_t kCollectedColour = 0xFF40FFFF;
 
 bool parse_seed(char const* text, unsigned int& seed) {
     errno = 0;
@@ -81,6 +87,20 @@ int main(int argc, char** argv) {
         int const row = static_cast<int>(item.y) / Planet::kTileSize - 1;
         put(column, row, item.type == Item::Type::Crystal ? kCrystalColour : kCeilingColour);
     }
+    // The route is drawn on the open tiles its player stands in.
+    Reachability const route(*planet);
+    put(route.start().column, std::max(route.start().row - 1, 0), kRouteColour);
+    for (Reachability::Step const& step : route.steps()) {
+        std::uint32_t const colour =
+            step.move == Reachability::Move::Boost ? kBoostColour : kRouteColour;
+        put(step.to.column, std::max(step.to.row - 1, 0), colour);
+        if (step.move == Reachability::Move::Boost) {
+            put(step.from.column, std::max(step.from.row - 1, 0), colour);
+        }
+    }
+    for (Reachability::Place const& crystal : route.crystals()) {
+        put(crystal.column, crystal.row, kCollectedColour);
+    }
     bool const saved = IMG_SavePNG(surface, output.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (!saved) {
@@ -97,7 +117,9 @@ int main(int argc, char** argv) {
     std::printf("mass:           %.6g\n", planet->mass);
     std::printf("gravity factor: %.7g\n",
                 2.4615e-20 * planet->mass / (planet->radius * planet->radius));
-    std::printf("crystals:       %d\n", crystals);
+    std::printf("crystals: %d\n", crystals);
+    std::printf("reachable_crystals: %d\n", route.count());
+    std::printf("route boosts:   %d\n", route.boosts());
     std::printf("ceiling items:  %d\n", static_cast<int>(planet->items.size()) - crystals);
     std::printf("map:            %s\n", output.c_str());
     return 0;

@@ -10,11 +10,6 @@ namespace {
 
 constexpr double kGroundAcceleration = 0.001;
 constexpr double kGroundFriction = 0.0005;
-constexpr double kAirAcceleration = 0.0002;
-constexpr double kTopSpeed = 0.14;
-constexpr double kTopFallSpeed = 0.5;
-constexpr double kJumpVelocity = -0.35;
-constexpr double kJumpCut = -0.15;
 constexpr double kBonkSpeed = 0.2;
 constexpr double kRisingSpeed = -0.05;
 constexpr int kWalkFramePeriod = 128;
@@ -49,6 +44,10 @@ Rect Player::boxh() const { return Rect(x - 8, y - height() + 8, x + 8, y - 4); 
 
 // Narrowed so that a wall beside the player never counts as a floor.
 Rect Player::boxv() const { return Rect(x - 4, y - height(), x + 4, y); }
+
+double Player::gravity(Planet const& planet) {
+    return 2.4615e-20 * planet.mass / planet.radius / planet.radius;
+}
 
 void Player::move_left() {
     direction = -1;
@@ -102,8 +101,7 @@ void Player::updatex(Planet const& planet, unsigned int elapsed) {
 }
 
 void Player::updatey(Planet const& planet, Audio& audio, unsigned int elapsed) {
-    double const gravity = 2.4615e-20 * planet.mass / planet.radius / planet.radius;
-    vy = apply_acceleration(gravity, kTopFallSpeed, vy, elapsed);
+    vy = apply_acceleration(gravity(planet), kTopFallSpeed, vy, elapsed);
     grounded = false;
 
     Planet::Tile const hit = planet.collision(boxv(), 0, vy * elapsed);

@@ -9,6 +9,15 @@ class Planet;
 // The space traveller the user steers across a planet.
 class Player : public Character {
 public:
+    // Speeds in pixels per millisecond, accelerations per millisecond squared.
+    static constexpr double kAirAcceleration = 0.0002;
+    static constexpr double kTopSpeed = 0.14;
+    static constexpr double kTopFallSpeed = 0.5;
+    static constexpr double kJumpVelocity = -0.35;
+    static constexpr double kJumpCut = -0.15;
+    // The jetpack only fires this many pixels or more above the ground.
+    static constexpr double kJetpackHeight = 32;
+
     Player();
     ~Player() override;
 
@@ -18,6 +27,9 @@ public:
     int sprite() const override;
     Rect boxh() const override;
     Rect boxv() const override;
+
+    // The planet's pull on the player, in pixels per millisecond squared.
+    static double gravity(Planet const& planet);
 
     void move_left();
     void move_right();

@@ -1,9 +1,166 @@
 #include "actors/Reachability.h"
 
+#include "actors/Item.h"
+#include "actors/Player.h"
 #include "world/Planet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numeric>
+
+namespace {
+
+constexpr int kColumns = Planet::kColumns;
+constexpr int kRows = Planet::kRows;
+constexpr int kTile = Planet::kTileSize;
+constexpr int kNodes = kColumns * kRows;
+constexpr int kNone = -1;
+// Far above any row: the open run of a column that reaches the sky.
+constexpr int kSky = -30000;
+
+int wrap(int column) { return column & (kColumns - 1); }
+int node_of(int column, int row) { return row * kColumns + wrap(column); }
+int column_of(int node) { return node % kColumns; }
+int row_of(int node) { return node / kColumns; }
+
+// The grid as the player's collisions see it: open sky above, rock below.
+class Grid {
+public:
+    explicit Grid(Planet const& planet) : solid_(kNodes) {
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                solid_[node_of(column, row)] = Planet::solid(planet.get_tile(column, row).value);
+            }
+        }
+    }
+
+    bool solid(int column, int row) const {
+        if (row < 0) return false;
+        if (row >= kRows) return true;
+        return solid_[node_of(column, row)] != 0;
+    }
+
+    bool standing(int column, int row) const {
+        return row < kRows && solid(column, row) && !solid(column, row - 1) &&
+               !solid(column, row - 2);
+    }
+
+private:
+    std::vector<std::uint8_t> solid_;
+};
+
+// Per tile: for an open tile, the top row of its open run (kSky when the run
+// reaches the sky) and the first solid row under it; for a solid tile, the
+// top row of its solid run.
+struct Runs {
+    std::vector<std::int16_t> top;
+    std::vector<std::int16_t> floor;
+
+    explicit Runs(Grid const& grid) : top(kNodes), floor(kNodes) {
+        for (int column = 0; column < kColumns; ++column) {
+            for (int row = 0; row < kRows; ++row) {
+                bool const here = grid.solid(column, row);
+                int const id = node_of(column, row);
+                if (row > 0 && grid.solid(column, row - 1) == here) {
+                    top[id] = top[node_of(column, row - 1)];
+                } else {
+                    top[id] = static_cast<std::int16_t>((row == 0 && !here) ? kSky : row);
+                }
+            }
+            int below = kRows;
+            for (int row = kRows - 1; row >= 0; --row) {
+                if (grid.solid(column, row)) below = row;
+                floor[node_of(column, row)] = static_cast<std::int16_t>(below);
+            }
+        }
+    }
+};
+
+// The player's motion, bounded for any frame lengths up to the longest, T.
+//
+// Rising: the upward speed after frames ending at time s is exactly
+// u(s) = v - g s, and the height is v s - g sum(s_i t_i), where
+// sum(s_i t_i) = s^2 / 2 + sum(t_i^2) / 2 lies between s^2 / 2 and
+// s (s + T) / 2. So the height is at least L(s) = v s - g s (s + T) / 2 and
+// at most v s - g s^2 / 2 <= v^2 / 2g, the highest any rise gets. The speed
+// cap only slows falls, which keeps L a lower bound.
+// Falling from rest, the distance fallen by time s is at most g s (s + T) / 2.
+// Sideways from rest with the direction held, the speed after frames ending
+// at s is exactly min(a s, vmax), so the distance covered lies between the
+// integral of min(a s, vmax) and min(a s (s + T) / 2, vmax s).
+// A boost fired on the first frame that starts with the player no longer
+// rising, at s in [v/g, v/g + T], leaves it at least
+// L(v/g + T) = v^2 / 2g - v T / 2 - g T^2 above where that rise began.
+// Getting onto a ledge takes the feet above it (the side box ends 4 pixels
+// above them) while the player moves 5 pixels sideways from rest, which takes
+// sqrt(2 * 5 / a); the first and last frames of that stretch may be lost.
+struct Motion {
+    double g;
+    double v = -Player::kJumpVelocity;
+    double T = Reachability::kLongestFrame;
+    double a = Player::kAirAcceleration;
+    double top = Player::kTopSpeed;
+    double rise;
+    double boost;
+    double sideways = std::sqrt(2 * 5 / a) + 2 * T;
+
+    explicit Motion(double gravity)
+        : g(gravity), rise(v * v / (2 * g)), boost(v * v / (2 * g) - v * T / 2 - g * T * T) {}
+
+    double low(double s) const { return v * s - g * s * (s + T) / 2; }
+    // How long L(s) >= h lasts.
+    double window(double h) const {
+        double const b = v - g * T / 2;
+        double const d = b * b - 2 * g * h;
+        return d < 0 ? -1.0 : 2 * std::sqrt(d) / g;
+    }
+    // The least time a fall from rest takes to cover h.
+    double fall(double h) const { return h <= 0 ? 0 : (-T + std::sqrt(T * T + 8 * h / g)) / 2; }
+    // The latest time the height can still be at least h, on the way down.
+    double last_above(double h) const {
+        double const d = v * v - 2 * g * h;
+        return d < 0 ? -1 : (v + std::sqrt(d)) / g + T;
+    }
+    // The earliest and latest times at which the distance covered sideways reaches x.
+    double earliest(double x) const {
+        if (x <= 0) return 0;
+        return std::max((-T + std::sqrt(T * T + 8 * x / a)) / 2, x / top);
+    }
+    double latest(double x) const {
+        if (x <= 0) return T;
+        double const ramp = top / a;
+        double const s = x <= a * ramp * ramp / 2 ? std::sqrt(2 * x / a)
+                                                  : ramp + (x - a * ramp * ramp / 2) / top;
+        return s + T;
+    }
+    double farthest(double s) const { return std::min(a * s * (s + T) / 2, top * s); }
+    // Pixels above the floor that must be open for a rise with n boosts to
+    // go unhindered.
+    double headroom(int n) const { return (n + 1) * rise + 32 + 1; }
+    // Whether a climb of k tiles with n boosts works between open columns.
+    bool climbs(int k, int n) const {
+        if (n > 0 && boost < Player::kJetpackHeight) return false;
+        return window(kTile * k - n * boost) >= sideways;
+    }
+    // Whether a jump of k tiles without boosts works under a ceiling `gap`
+    // pixels above the floor: a rise that meets it stops there and falls
+    // back from at least gap - 32.
+    bool climbs_under(int k, double gap) const {
+        if (!climbs(k, 0)) return false;
+        return rise <= gap - 28 || fall(gap - 32 - kTile * k) >= sideways;
+    }
+};
+
+struct Edge {
+    int to = kNone;
+    Reachability::Move move = Reachability::Move::Walk;
+    int boosts = 0;
+};
+
+}  // namespace
 
 Reachability::Reachability(Planet const& planet)
     : Reachability(planet, landing_place(planet, kLandingX, kLandingY)) {}
@@ -23,17 +180,352 @@ std::vector<Reachability::Place> const& Reachability::crystals() const { return 
 Reachability::Place Reachability::landing_place(Planet const& planet, double x, double y) {
     // The player's vertical box spans x - 4 .. x + 4; it lands on the first
     // solid tile under either of the columns it covers.
-    int const left = static_cast<int>(std::floor((x - 4) / Planet::kTileSize));
-    int const right = static_cast<int>(std::floor((x + 4) / Planet::kTileSize));
-    for (int row = std::max(0, static_cast<int>(std::floor(y / Planet::kTileSize)));
-         row < Planet::kRows; ++row) {
+    int const left = static_cast<int>(std::floor((x - 4) / kTile));
+    int const right = static_cast<int>(std::floor((x + 4) / kTile));
+    for (int row = std::max(0, static_cast<int>(std::floor(y / kTile))); row < kRows; ++row) {
         for (int column = left; column <= right; ++column) {
             if (Planet::solid(planet.get_tile(column, row).value)) {
-                return Place{column & (Planet::kColumns - 1), row};
+                return Place{wrap(column), row};
             }
         }
     }
-    return Place{left & (Planet::kColumns - 1), Planet::kRows};
+    return Place{wrap(left), kRows};
 }
 
-void Reachability::solve(Planet const&) {}
+void Reachability::solve(Planet const& planet) {
+    steps_.clear();
+    crystals_.clear();
+    boosts_ = 0;
+    Grid const grid(planet);
+    if (!grid.standing(start_.column, start_.row) || !(Player::gravity(planet) > 0)) return;
+    start_.column = wrap(start_.column);
+    Runs const runs(grid);
+
+    // Standing places, numbered row by row.
+    std::vector<int> places;
+    std::vector<int> place_of(kNodes, kNone);
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            if (!grid.standing(column, row)) continue;
+            place_of[node_of(column, row)] = static_cast<int>(places.size());
+            places.push_back(node_of(column, row));
+        }
+    }
+    int const count = static_cast<int>(places.size());
+    auto const place = [&](int column, int row) { return place_of[node_of(column, row)]; };
+
+    // The crystals at each standing place: those whose box holds the feet of
+    // a player standing in the middle of the place.
+    std::vector<std::uint8_t> crystals_at(count, 0);
+    for (Item const& item : planet.items) {
+        if (item.type != Item::Type::Crystal) continue;
+        int const column = static_cast<int>(std::floor(item.x / kTile));
+        double const row = item.y / kTile;
+        int const feet = static_cast<int>(row);
+        if (feet != row || !grid.standing(column, feet) ||
+            !item.rect().contains(kTile * column + kTile / 2, kTile * feet)) {
+            continue;
+        }
+        std::uint8_t& here = crystals_at[place(column, feet)];
+        here = static_cast<std::uint8_t>(std::min(here + 1, 255));
+    }
+
+    // The moves out of every standing place, listed place by place.
+    double const g = Player::gravity(planet);
+    Motion const motion(g);
+    std::vector<int> first_edge(count + 1, 0);
+    std::vector<Edge> edges;
+    // The highest row the player's head may reach with n boosts from a floor.
+    auto const top_row = [&](int row, int n) {
+        return static_cast<int>(std::floor((kTile * row - motion.headroom(n)) / kTile));
+    };
+    // Whether a column is open from `top` down to `bottom`, both included.
+    auto const open = [&](int column, int top, int bottom) {
+        if (bottom < 0) return true;
+        if (grid.solid(column, bottom)) return false;
+        return runs.top[node_of(column, bottom)] <= top;
+    };
+    for (int p = 0; p < count; ++p) {
+        int const column = column_of(places[p]);
+        int const row = row_of(places[p]);
+        first_edge[p] = static_cast<int>(edges.size());
+        for (int step : {-1, 1}) {
+            int const next = column + step;
+            // Straight up, then over onto the highest floor of the next
+            // column once the feet are above it. Without boosts a ceiling
+            // over the player may stop the rise early.
+            double const gap = kTile * (row - runs.top[node_of(column, row - 1)]);
+            for (int n = 0; n <= kMaxBoosts; ++n) {
+                double const high =
+                    n == 0 ? std::min(motion.rise, gap - 28) + 33 : motion.headroom(n);
+                int const top = static_cast<int>(std::floor((kTile * row - high) / kTile));
+                int const clear = std::max(top, 0);
+                if ((n > 0 && !open(column, top, row - 1)) || grid.solid(next, clear)) break;
+                int const ledge = runs.floor[node_of(next, clear)];
+                if (ledge >= row || !grid.standing(next, ledge)) break;
+                int const k = row - ledge;
+                if (n == 0 ? motion.climbs_under(k, gap) : motion.climbs(k, n)) {
+                    edges.push_back(Edge{place(next, ledge), n == 0 ? Move::Jump : Move::Boost, n});
+                    break;
+                }
+            }
+            if (grid.solid(next, row - 1) || grid.solid(next, row - 2)) continue;
+            if (grid.solid(next, row)) {
+                edges.push_back(Edge{place(next, row), Move::Walk, 0});
+                continue;
+            }
+            if (int const floor = runs.floor[node_of(next, row)]; floor < kRows) {
+                edges.push_back(Edge{place(next, floor), Move::Fall, 0});
+            }
+
+            // Leaps over open columns, from rest at the edge: the player's
+            // x within 4 pixels past the edge of its column.
+            int const top = top_row(row, 0);
+            if (!open(column, top, row - 1)) continue;
+            for (int d = 2;; ++d) {
+                int const target = column + step * d;
+                // Only open columns lie between; stop at the first wall.
+                if (!open(target - step, top, row - 1)) break;
+                // Where the target column's boundary lies, past the edge.
+                double const boundary = kTile * (d - 1);
+                if (motion.earliest(boundary - 8 - motion.top * motion.T - 4) >
+                    motion.last_above(-kTile * kRows)) {
+                    break;
+                }
+                int const floor = runs.floor[node_of(target, std::max(top, 0))];
+                if (grid.solid(target, std::max(top, 0)) || floor >= kRows ||
+                    !grid.standing(target, floor)) {
+                    continue;
+                }
+                int const lowest = std::max(row, floor) - 1;
+                bool between = true;
+                for (int j = 1; j < d && between; ++j) {
+                    between = open(column + step * j, top, lowest);
+                }
+                if (!between) continue;
+                // From the side box touching the target column until the
+                // vertical box is over it, the feet stay above its floor.
+                double const rise = kTile * (row - floor);
+                double const from = motion.earliest(boundary - 8 - motion.top * motion.T - 4);
+                double const until = motion.latest(boundary - 3 + 1);
+                if (motion.low(from) < rise || motion.low(until) < rise) continue;
+                // It lands before the vertical box leaves the platform it
+                // reaches, falling slower than the speed cap all the way.
+                double const down = motion.last_above(rise);
+                if (g * down - motion.v > Player::kTopFallSpeed) continue;
+                double platform = kTile * d;
+                for (int m = d + 1; m < d + kColumns / 2; ++m) {
+                    int const beyond = column + step * m;
+                    if (grid.solid(beyond, floor - 1) || grid.solid(beyond, floor - 2)) {
+                        platform = kTile * kColumns;
+                        break;
+                    }
+                    if (!grid.solid(beyond, floor) || !open(beyond, top, floor - 1)) break;
+                    platform += kTile;
+                }
+                if (4 + motion.farthest(down) >= platform - 1) continue;
+                edges.push_back(Edge{place(target, floor), Move::Leap, 0});
+            }
+        }
+    }
+    first_edge[count] = static_cast<int>(edges.size());
+
+    // Places joined both ways by free moves, by Tarjan's method without recursion.
+    // Components are numbered sinks first, so every free move between two
+    // components goes to a lower number.
+    auto const free_move = [&](int e) { return edges[e].move != Move::Boost; };
+    std::vector<int> component(count, kNone);
+    std::vector<int> order(count, kNone);
+    std::vector<int> low(count, 0);
+    std::vector<int> stack;
+    std::vector<std::pair<int, int>> calls;
+    int counter = 0;
+    int components = 0;
+    for (int root = 0; root < count; ++root) {
+        if (order[root] != kNone) continue;
+        calls.push_back({root, first_edge[root]});
+        order[root] = low[root] = counter++;
+        stack.push_back(root);
+        while (!calls.empty()) {
+            auto& [id, e] = calls.back();
+            if (e < first_edge[id + 1]) {
+                int const edge = e++;
+                if (!free_move(edge)) continue;
+                int const next = edges[edge].to;
+                if (order[next] == kNone) {
+                    order[next] = low[next] = counter++;
+                    stack.push_back(next);
+                    calls.push_back({next, first_edge[next]});
+                } else if (component[next] == kNone) {
+                    low[id] = std::min(low[id], order[next]);
+                }
+                continue;
+            }
+            int const done = id;
+            calls.pop_back();
+            if (!calls.empty()) {
+                low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+            }
+            if (low[done] == order[done]) {
+                int member = kNone;
+                do {
+                    member = stack.back();
+                    stack.pop_back();
+                    component[member] = components;
+                } while (member != done);
+                ++components;
+            }
+        }
+    }
+
+    std::vector<int> worth(components, 0);
+    std::vector<int> first(components + 1, 0);
+    for (int id = 0; id < count; ++id) {
+        worth[component[id]] += crystals_at[id];
+        ++first[component[id] + 1];
+    }
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    std::vector<int> members(count);
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (int id = 0; id < count; ++id) members[fill[component[id]]++] = id;
+    }
+
+    // The most crystals on arriving in each component with b boosts fired,
+    // over the components in order of free moves, layer by layer.
+    constexpr int kLayers = kMaxBoosts + 1;
+    struct State {
+        int best = kNone;
+        int parent = kNone;
+        int edge = kNone;
+    };
+    std::vector<State> states(kLayers * components);
+    int const start = place(start_.column, start_.row);
+    states[component[start]] = State{worth[component[start]], kNone, kNone};
+    for (int b = 0; b < kLayers; ++b) {
+        for (int c = components - 1; c >= 0; --c) {
+            int const here = b * components + c;
+            if (states[here].best == kNone) continue;
+            for (int i = first[c]; i < first[c + 1]; ++i) {
+                int const id = members[i];
+                for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) {
+                    int const to = component[edges[e].to];
+                    int const layer = b + edges[e].boosts;
+                    if (to == c || layer >= kLayers) continue;
+                    State& there = states[layer * components + to];
+                    int const value = states[here].best + worth[to];
+                    if (value > there.best) there = State{value, here, e};
+                }
+            }
+        }
+    }
+
+    // A route may come back to a component it has left, so the layers can
+    // count one twice; take the end whose route collects the most distinct.
+    std::vector<int> ends;
+    for (int s = 0; s < kLayers * components; ++s) {
+        if (states[s].best != kNone) ends.push_back(s);
+    }
+    std::stable_sort(ends.begin(), ends.end(),
+                     [&](int a, int b) { return states[a].best > states[b].best; });
+    std::vector<int> chosen;
+    int chosen_value = kNone;
+    std::vector<char> seen(components, 0);
+    for (int end : ends) {
+        if (states[end].best <= chosen_value) break;
+        std::vector<int> path;
+        for (int s = end; s != kNone; s = states[s].parent) path.push_back(s);
+        std::reverse(path.begin(), path.end());
+        int value = 0;
+        for (int s : path) {
+            int const c = s % components;
+            if (!seen[c]) value += worth[c];
+            seen[c] = 1;
+        }
+        for (int s : path) seen[s % components] = 0;
+        if (value > chosen_value) {
+            chosen_value = value;
+            chosen = std::move(path);
+        }
+    }
+
+    // Walk the chosen components: in each, to the nearest crystal not yet
+    // taken until none is left, then to where the route leaves it.
+    std::vector<char> taken(count, 0);
+    std::vector<int> stamp(count, kNone);
+    std::vector<int> came_by(count, kNone);
+    std::vector<int> queue;
+    int search = 0;
+    auto const arrive = [&](int id, Step* step) {
+        if (taken[id] || crystals_at[id] == 0) return;
+        taken[id] = 1;
+        for (int i = 0; i < crystals_at[id]; ++i) {
+            crystals_.push_back(Place{column_of(places[id]), row_of(places[id]) - 1});
+        }
+        if (step != nullptr) step->crystals = crystals_at[id];
+    };
+    auto const take = [&](int from, int e) {
+        Edge const& edge = edges[e];
+        Step step;
+        step.move = edge.move;
+        step.from = Place{column_of(places[from]), row_of(places[from])};
+        step.to = Place{column_of(places[edge.to]), row_of(places[edge.to])};
+        step.boosts = edge.boosts;
+        arrive(edge.to, &step);
+        boosts_ += edge.boosts;
+        steps_.push_back(step);
+        return edge.to;
+    };
+    std::vector<int> source(edges.size());
+    for (int id = 0; id < count; ++id) {
+        for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) source[e] = id;
+    }
+    // Free moves inside one component from `from` to the nearest place that
+    // `wanted` accepts; returns it, or kNone.
+    auto const go = [&](int from, auto const& wanted) {
+        int const c = component[from];
+        ++search;
+        queue.assign(1, from);
+        stamp[from] = search;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            int const id = queue[head];
+            if (wanted(id)) {
+                std::vector<int> path;
+                for (int at = id; at != from; at = source[came_by[at]]) {
+                    path.push_back(came_by[at]);
+                }
+                int at = from;
+                for (auto it = path.rbegin(); it != path.rend(); ++it) at = take(at, *it);
+                return id;
+            }
+            for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) {
+                int const next = edges[e].to;
+                if (!free_move(e) || component[next] != c || stamp[next] == search) continue;
+                stamp[next] = search;
+                came_by[next] = e;
+                queue.push_back(next);
+            }
+        }
+        return kNone;
+    };
+
+    int at = start;
+    arrive(at, nullptr);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        for (;;) {
+            int const next = go(at, [&](int id) { return crystals_at[id] > 0 && !taken[id]; });
+            if (next == kNone) break;
+            at = next;
+        }
+        if (i + 1 == chosen.size()) break;
+        int const onward = states[chosen[i + 1]].edge;
+        at = go(at, [&](int id) { return id == source[onward]; });
+        at = take(at, onward);
+    }
+
+    // Moves after the last crystal gain nothing.
+    while (!steps_.empty() && steps_.back().crystals == 0) {
+        boosts_ -= steps_.back().boosts;
+        steps_.pop_back();
+    }
+}

@@ -32,8 +32,8 @@ public:
         bool operator!=(Place const& other) const { return !(*this == other); }
     };
 
-    // How a step gets from one standing place to the next; `to` is always in
-    // the column just left or right of `from` (wrapping at the seam).
+    // How a step gets from one standing place to the next; `to` is in the
+    // column just left or right of `from` (wrapping at the seam), but for a leap.
     enum class Move {
         // The same floor row in the next column: walk across.
         Walk,
@@ -41,15 +41,25 @@ public:
         // edge slowly and keep x inside `to`'s column while falling, so the
         // player drops straight down that column. One-way.
         Fall,
-        // `to` is higher: walk against the wall of `to`'s column, press and
-        // hold A while still pushing towards it; as soon as the player's box
-        // is over `to`'s column, keep x inside that column until it lands.
-        // The two columns are open high enough that no ceiling stops the rise.
+        // `to` is higher. Stand in `from`'s column with x no more than 1 pixel
+        // from its centre on the far side from `to` (pressed against a wall
+        // of `to`'s column does it: x = 16 * column + 8), press and hold A
+        // without pushing sideways; once the feet are above `to`'s floor
+        // (y < 16 * to.row + 4), push towards `to` until the player's box is
+        // over `to`'s column, then keep x inside that column until it lands.
+        // Both columns are open high enough that no ceiling stops the rise.
         Jump,
         // As Jump, but firing `boosts` jetpack boosts on the way up: release
         // A once the player rises slower than 0.15 px/ms and press it again
         // at the top of the rise (vertical speed >= 0), once per boost.
         Boost,
+        // `to` is two or more columns away, over open columns: stop at the
+        // edge of `from`, x at most 4 pixels past it (16 * column + 16 <= x <
+        // 16 * column + 20 going right, 16 * column - 4 < x <= 16 * column
+        // going left), then press A and the direction together and hold both
+        // until the player lands. It may land further on `to`'s floor, or be
+        // stopped there by a wall. No boosts.
+        Leap,
     };
 
     struct Step {

@@ -16,8 +16,6 @@ constexpr unsigned int kGlowColor = 0xFFCC3300;
 constexpr unsigned int kFadeColor = 0xFFFFFF00;
 constexpr unsigned int kGaugeColor = 0xD8FF00FF;
 
-// The jetpack only fires this high above the ground.
-constexpr double kJetpackHeight = 32;
 // The menu panel slides up to rest with its top here.
 constexpr int kPanelTop = 304;
 // The glow over the player turns opaque at this point of the teleport; the
@@ -118,7 +116,7 @@ void PlanetScreen::explore(Input const& input, Audio& audio, unsigned int t) {
     if (input.pressed(Input::Button::A)) {
         if (player.grounded) {
             player.jump();
-        } else if (player.ground_height(planet) >= kJetpackHeight) {
+        } else if (player.ground_height(planet) >= Player::kJetpackHeight) {
             if (power > 0) {
                 --power;
                 audio.play_random_sample("jetpack.wav", 8);
