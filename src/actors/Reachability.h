@@ -70,6 +70,8 @@ public:
         int crystals = 0;  // crystals first collected at `to`
     };
 
+    // No route: nothing to collect.
+    Reachability() = default;
     // The route from the landing place of a generated planet.
     explicit Reachability(Planet const& planet);
     // The route from a standing place, for staged planets.

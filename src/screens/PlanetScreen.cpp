@@ -42,7 +42,7 @@ PlanetScreen::PlanetScreen(GameState initial)
       planet(static_cast<unsigned int>(game_state.rng())) {
     planet.generate_lore();
     planet.generate();
-    player.set_position(8192, -100);
+    player.set_position(Reachability::kLandingX, Reachability::kLandingY);
     camera.snap(player, planet);
 
     // An enemy carries its own engine, so the vector must not grow by copying.
@@ -58,6 +58,12 @@ PlanetScreen::PlanetScreen(GameState initial)
         unsigned int const blue = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
         stars.push_back({x, y, red << 24 | green << 16 | blue << 8 | 0xFFu});
     }
+    plan_route();
+}
+
+void PlanetScreen::plan_route() {
+    route = Reachability(planet, Reachability::landing_place(planet, player.x, player.y));
+    quota = std::min(game_state.required_crystals(), route.count());
 }
 
 PlanetScreen::~PlanetScreen() = default;
@@ -163,8 +169,7 @@ void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
 
     if (input.pressed(Input::Button::Start)) {
         if (menu_choice == 1) {
-            int const required = game_state.required_crystals();
-            if (collected >= required) {
+            if (collected >= quota) {
                 state = Teleporting;
                 teleport_timer = 0;
                 audio.play_random_sample("beep.wav", 8);
@@ -172,10 +177,10 @@ void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
             } else {
                 audio.play_random_sample("nope.wav", 8);
                 state = Exploring;
-                if (required == 1) {
+                if (quota == 1) {
                     show_hint("The computer said I need to find some crystals.");
                 } else {
-                    show_hint("I need " + std::to_string(required) +
+                    show_hint("I need " + std::to_string(quota) +
                               " crystals before I can head back.");
                 }
             }
@@ -277,3 +282,5 @@ int PlanetScreen::get_power() const { return power; }
 int PlanetScreen::get_menu_choice() const { return menu_choice; }
 int PlanetScreen::get_menu_timer() const { return menu_timer; }
 int PlanetScreen::get_teleport_timer() const { return teleport_timer; }
+Reachability const& PlanetScreen::get_route() const { return route; }
+int PlanetScreen::get_quota() const { return quota; }

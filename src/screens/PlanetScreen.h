@@ -3,6 +3,7 @@
 #include "actors/Camera.h"
 #include "actors/Enemy.h"
 #include "actors/Player.h"
+#include "actors/Reachability.h"
 #include "engine/Screen.h"
 #include "engine/SpriteMap.h"
 #include "engine/Text.h"
@@ -43,6 +44,9 @@ public:
     std::string get_music_track() const override;
 
     void show_hint(std::string const& message);
+    // Works out the route from where the player is dropped and the planet's
+    // quota: the crystals asked for, but no more than that route collects.
+    void plan_route();
     void spawn_enemy();
 
     // Read and write access for tools and tests that stage a visit.
@@ -61,6 +65,8 @@ public:
     int get_menu_choice() const;
     int get_menu_timer() const;
     int get_teleport_timer() const;
+    Reachability const& get_route() const;
+    int get_quota() const;
 
 private:
     void explore(Input const& input, Audio& audio, unsigned int t);
@@ -84,4 +90,6 @@ private:
     int menu_timer = 0;
     int hint_timer = 0;
     int teleport_timer = 0;
+    Reachability route;
+    int quota = 0;
 };
