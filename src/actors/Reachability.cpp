@@ -260,9 +260,10 @@ void Reachability::solve(Planet const& planet) {
                     n == 0 ? std::min(motion.rise, gap - 28) + 33 : motion.headroom(n);
                 int const top = static_cast<int>(std::floor((kTile * row - high) / kTile));
                 int const clear = std::max(top, 0);
-                if ((n > 0 && !open(column, top, row - 1)) || grid.solid(next, clear)) break;
+                if (n > 0 && !open(column, top, row - 1)) break;
+                if (grid.solid(next, clear)) continue;
                 int const ledge = runs.floor[node_of(next, clear)];
-                if (ledge >= row || !grid.standing(next, ledge)) break;
+                if (ledge >= row || !grid.standing(next, ledge)) continue;
                 int const k = row - ledge;
                 if (n == 0 ? motion.climbs_under(k, gap) : motion.climbs(k, n)) {
                     edges.push_back(Edge{place(next, ledge), n == 0 ? Move::Jump : Move::Boost, n});

@@ -281,6 +281,70 @@ TEST_F(PlayerTest, FacingTurnsOnlyOnTheGround) {
     EXPECT_EQ(player.facing, 0);
 }
 
+// The feel of a jump on a planet of radius 2 pulling at 0.001 px/ms^2: the
+// apex at each frame length follows from the jump speed, the gravity formula
+// and the frame's order of speed and position.
+TEST_F(PlayerTest, JumpApexFollowsTheGravityFormulaAndTheFrameLength) {
+    TilePicture const world({"P..", "###"});
+    world.planet->radius = 2;
+    world.planet->mass = 0.001 * 2 * 2 / 2.4615e-20;
+    struct Case {
+        unsigned int elapsed;
+        double apex;
+        int frames;
+    } const cases[] = {{16, 58.464, 43}, {33, 55.605, 21}, {64, 50.56, 10}};
+    for (auto const& c : cases) {
+        Player player;
+        player.set_position(world.feet_x('P'), world.feet_y('P'));
+        player.jump();
+        double top = player.y;
+        int frames = 0;
+        do {
+            run(player, *world, 1, c.elapsed);
+            top = std::min(top, player.y);
+            ++frames;
+        } while (!player.grounded && frames < 1000);
+        EXPECT_NEAR(world.feet_y('P') - top, c.apex, 1e-9) << c.elapsed;
+        EXPECT_EQ(frames, c.frames) << c.elapsed;
+    }
+}
+
+TEST_F(PlayerTest, FallingTopsOutAtHalfAPixelPerMillisecond) {
+    TilePicture const world({"P", "."}, 100, 100, 0.0012);
+    Player player;
+    player.set_position(world.feet_x('P'), -4000);
+    run(player, *world, 100);
+    EXPECT_EQ(player.vy, 0.5);
+    double const before = player.y;
+    run(player, *world, 1);
+    EXPECT_EQ(player.y - before, 8);
+}
+
+// Floors are found with the narrow vertical box, 4 pixels either side of x:
+// a player falling beside a one-tile pillar lands on it only when that box
+// overlaps it.
+TEST_F(PlayerTest, FallsPastAPillarThatOnlyTheWideBoxesOverlap) {
+    TilePicture const world({"P...", ".#..", "####"}, 100, 100);
+    double const pillar_left = 16 * 101;
+    double const pillar_top = 16 * 101;
+    struct Case {
+        double x;
+        bool on_pillar;
+    } const cases[] = {{pillar_left - 4.5, false},
+                       {pillar_left - 4, true},
+                       {pillar_left - 7, false},
+                       {pillar_left + 16 + 4, false},
+                       {pillar_left + 16 + 3.5, true}};
+    for (auto const& c : cases) {
+        Player player;
+        player.set_position(c.x, world.feet_y('P') - 8);
+        player.grounded = false;
+        run(player, *world, 60);
+        EXPECT_TRUE(player.grounded) << c.x;
+        EXPECT_EQ(player.y, c.on_pillar ? pillar_top : pillar_top + 16) << c.x;
+    }
+}
+
 TEST_F(PlayerTest, CutJumpCapsOnlyAFastRise) {
     struct Case {
         double vy, expected;
