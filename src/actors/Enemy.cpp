@@ -1,6 +1,7 @@
 #include "actors/Enemy.h"
 
 #include "engine/Graphics.h"
+#include "engine/Util.h"
 #include "input_audio/Audio.h"
 #include "world/Planet.h"
 
@@ -48,11 +49,11 @@ void Enemy::update(Audio& audio, Planet const& planet, Character const& target,
                    unsigned int elapsed) {
     switch (state) {
     case Swooping:
-        timer += static_cast<int>(elapsed);
+        timer = Util::add_saturated(timer, elapsed);
         move(planet, elapsed);
         break;
     case Resting:
-        timer += static_cast<int>(elapsed);
+        timer = Util::add_saturated(timer, elapsed);
         if (timer > kRestTime) {
             state = Perched;
         }
@@ -118,6 +119,6 @@ void Enemy::draw(Graphics& graphics, int x_offset, int y_offset) const {
     if (screen_x < -32 || screen_x > graphics.width() + 32) {
         return;
     }
-    sprites.draw(graphics, sprite(), static_cast<int>((x - 4) - x_offset),
-                 static_cast<int>((y - 6) - y_offset));
+    sprites.draw(graphics, sprite(), Util::saturate_int((x - 4) - x_offset),
+                 Util::saturate_int((y - 6) - y_offset));
 }

@@ -1,5 +1,6 @@
 #include "actors/Player.h"
 
+#include "engine/Util.h"
 #include "input_audio/Audio.h"
 #include "world/Planet.h"
 
@@ -96,7 +97,7 @@ void Player::updatex(Planet const& planet, unsigned int elapsed) {
     }
 
     if (vx != 0) {
-        walk_timer += static_cast<int>(elapsed);
+        walk_timer = Util::add_saturated(walk_timer, elapsed);
     }
 }
 

@@ -26,4 +26,12 @@ unsigned int random_seed(RandomSource& source);
 unsigned long long sysrandom(void* buffer, unsigned long long length);
 unsigned long long sysrandom(RandomSource& source, void* buffer, unsigned long long length);
 
+// `value` cut toward zero as static_cast<int> cuts it, but held at the ends of
+// int's range where the cast would overflow; 0 for NaN. Positions far beyond
+// the planet, such as a creature's that climbs for ever, stay defined.
+int saturate_int(double value);
+
+// A timer advanced by `elapsed` milliseconds, held at the largest int.
+int add_saturated(int timer, unsigned int elapsed);
+
 }  // namespace Util

@@ -2,6 +2,7 @@
 
 #include "engine/Graphics.h"
 #include "engine/UniformInt.h"
+#include "engine/Util.h"
 #include "world/Name.h"
 
 #include <stb/stb_perlin.h>
@@ -122,8 +123,8 @@ Planet::Tile Planet::get_tile(int x, int y) const {
 }
 
 Planet::Tile Planet::tile(double x, double y) const {
-    return get_tile(static_cast<int>(std::floor(x / kTileSize)),
-                    static_cast<int>(std::floor(y / kTileSize)));
+    return get_tile(Util::saturate_int(std::floor(x / kTileSize)),
+                    Util::saturate_int(std::floor(y / kTileSize)));
 }
 
 void Planet::set_tile(int x, int y, Tile::Value value) {
@@ -181,12 +182,12 @@ Planet::Tile Planet::check_tiles(int x1, int x2, int y1, int y2) const {
 
 Planet::Tile Planet::collision(Rect box, double dx, double dy) const {
     if (dx != 0) {
-        int const p = static_cast<int>((dx < 0 ? box.left : box.right) + dx);
-        return check_tiles(p, p, static_cast<int>(box.top), static_cast<int>(box.bottom));
+        int const p = Util::saturate_int((dx < 0 ? box.left : box.right) + dx);
+        return check_tiles(p, p, Util::saturate_int(box.top), Util::saturate_int(box.bottom));
     }
     if (dy != 0) {
-        int const p = static_cast<int>((dy < 0 ? box.top : box.bottom) + dy);
-        return check_tiles(static_cast<int>(box.left), static_cast<int>(box.right), p, p);
+        int const p = Util::saturate_int((dy < 0 ? box.top : box.bottom) + dy);
+        return check_tiles(Util::saturate_int(box.left), Util::saturate_int(box.right), p, p);
     }
     return kNothing;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -216,6 +217,31 @@ TEST_F(EnemyTest, AnEnemyInOpenSkyClimbsForEver) {
     EXPECT_EQ(enemy.state, Enemy::Swooping);
     EXPECT_LT(enemy.y, 0);
     EXPECT_LT(enemy.vy, -0.5);
+}
+
+// Hours of climbing take a creature far beyond any int of pixels: its tile
+// and the tiles it checks stay well defined, and its wing timer stops at the
+// largest int instead of turning negative.
+TEST_F(EnemyTest, AClimbBeyondIntRangeStaysDefined) {
+    TilePicture const world({"."});
+    Enemy enemy(5000, -4.0e10, 3);
+    enemy.state = Enemy::Swooping;
+    enemy.vy = -1000;
+    enemy.ay = -0.0001;
+    enemy.timer = std::numeric_limits<int>::max() - 10;
+    run(enemy, *world, target, 3);
+    EXPECT_EQ(enemy.state, Enemy::Swooping);
+    EXPECT_LT(enemy.y, -4.0e10);
+    EXPECT_EQ(enemy.timer, std::numeric_limits<int>::max());
+    EXPECT_EQ(enemy.sprite(), 5 + (std::numeric_limits<int>::max() / 120) % 2);
+
+    Planet::Tile const above = (*world).tile(enemy.x, enemy.y);
+    EXPECT_EQ(above.value, Planet::Tile::Empty);
+    EXPECT_EQ(above.y, std::numeric_limits<int>::min());
+    Planet::Tile const below = (*world).tile(1e12, 1e12);
+    EXPECT_EQ(below.value, Planet::Tile::Rock) << "far below the planet is rock";
+    EXPECT_EQ(below.x, std::numeric_limits<int>::max());
+    EXPECT_EQ((*world).collision(Rect(0, 1e12, 8, 1e12 + 6), 0, 1).value, Planet::Tile::Rock);
 }
 
 TEST(EnemyPose, WingsBeatEvery120MillisecondsWhileSwooping) {
