@@ -60,20 +60,22 @@ struct Runs {
     std::vector<std::int16_t> floor;
 
     explicit Runs(Grid const& grid) : top(kNodes), floor(kNodes) {
-        for (int column = 0; column < kColumns; ++column) {
-            for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
                 bool const here = grid.solid(column, row);
                 int const id = node_of(column, row);
                 if (row > 0 && grid.solid(column, row - 1) == here) {
-                    top[id] = top[node_of(column, row - 1)];
+                    top[id] = top[id - kColumns];
                 } else {
                     top[id] = static_cast<std::int16_t>((row == 0 && !here) ? kSky : row);
                 }
             }
-            int below = kRows;
-            for (int row = kRows - 1; row >= 0; --row) {
-                if (grid.solid(column, row)) below = row;
-                floor[node_of(column, row)] = static_cast<std::int16_t>(below);
+        }
+        for (int row = kRows - 1; row >= 0; --row) {
+            for (int column = 0; column < kColumns; ++column) {
+                int const id = node_of(column, row);
+                int const below = row == kRows - 1 ? kRows : floor[id + kColumns];
+                floor[id] = static_cast<std::int16_t>(grid.solid(column, row) ? row : below);
             }
         }
     }
@@ -235,6 +237,7 @@ void Reachability::solve(Planet const& planet) {
     Motion const motion(g);
     std::vector<int> first_edge(count + 1, 0);
     std::vector<Edge> edges;
+    edges.reserve(4 * places.size());
     // The highest row the player's head may reach with n boosts from a floor.
     auto const top_row = [&](int row, int n) {
         return static_cast<int>(std::floor((kTile * row - motion.headroom(n)) / kTile));
@@ -282,28 +285,27 @@ void Reachability::solve(Planet const& planet) {
             // Leaps over open columns, from rest at the edge: the player's
             // x within 4 pixels past the edge of its column.
             int const top = top_row(row, 0);
+            int const clear = std::max(top, 0);
             if (!open(column, top, row - 1)) continue;
+            // The lowest row down to which every column between is open.
+            int between = kRows;
             for (int d = 2;; ++d) {
                 int const target = column + step * d;
                 // Only open columns lie between; stop at the first wall.
                 if (!open(target - step, top, row - 1)) break;
-                // Where the target column's boundary lies, past the edge.
+                between = std::min(between, runs.floor[node_of(target - step, clear)] - 1);
+                // Where the target column's boundary lies, past the edge; no
+                // leap lasts until the fall speed cap.
                 double const boundary = kTile * (d - 1);
                 if (motion.earliest(boundary - 8 - motion.top * motion.T - 4) >
-                    motion.last_above(-kTile * kRows)) {
+                    (motion.v + Player::kTopFallSpeed) / g) {
                     break;
                 }
-                int const floor = runs.floor[node_of(target, std::max(top, 0))];
-                if (grid.solid(target, std::max(top, 0)) || floor >= kRows ||
-                    !grid.standing(target, floor)) {
+                int const floor = runs.floor[node_of(target, clear)];
+                if (grid.solid(target, clear) || floor >= kRows || !grid.standing(target, floor) ||
+                    between < std::max(row, floor) - 1) {
                     continue;
                 }
-                int const lowest = std::max(row, floor) - 1;
-                bool between = true;
-                for (int j = 1; j < d && between; ++j) {
-                    between = open(column + step * j, top, lowest);
-                }
-                if (!between) continue;
                 // From the side box touching the target column until the
                 // vertical box is over it, the feet stay above its floor.
                 double const rise = kTile * (row - floor);
