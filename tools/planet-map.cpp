@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
     std::printf("name:           %s\n", planet->name.c_str());
     std::printf("radius:         %.3f\n", planet->radius);
     std::printf("mass:           %.6g\n", planet->mass);
-    std::printf("gravity factor: %.7g\n",
-                2.4615e-20 * planet->mass / (planet->radius * planet->radius));
+    std::printf("gravity factor: %.7g\n", planet->gravity());
     std::printf("crystals: %d\n", crystals);
     std::printf("reachable_crystals: %d\n", route.count());
     std::printf("route boosts:   %d\n", route.boosts());

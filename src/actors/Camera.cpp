@@ -1,23 +1,29 @@
 #include "actors/Camera.h"
 
 #include "actors/Player.h"
+#include "engine/Graphics.h"
+#include "world/Planet.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double kViewWidth = 512;
-constexpr double kViewHeight = 448;
-constexpr double kFollowSpeed = 0.4;
-// 4096 - 448: the view's bottom edge on the planet's bottom row.
-constexpr double kLowestY = 3648;
+constexpr double kViewWidth = Graphics::kViewWidth;    // px
+constexpr double kViewHeight = Graphics::kViewHeight;  // px
+constexpr double kFollowSpeed = 0.4;                   // px/ms
+// The view's bottom edge on the planet's bottom row.
+constexpr double kLowestY = Planet::kHeight - kViewHeight;
 
 }  // namespace
 
 Camera::Camera() : x(0), y(0) {}
 
-// A third and two thirds of the width, a quarter and three quarters of the height.
-Rect Camera::focus() const { return Rect(x + 170.496, y + 112, x + 341.504, y + 336); }
+// A third and two thirds of the width (to three decimals), a quarter and three
+// quarters of the height.
+Rect Camera::focus() const {
+    return Rect(x + kViewWidth * 0.333, y + kViewHeight / 4, x + kViewWidth * 0.667,
+                y + kViewHeight * 3 / 4);
+}
 
 void Camera::update(Player const& player, Planet const&, unsigned int elapsed) {
     double const px = player.x;

@@ -5,7 +5,7 @@
 class Planet;
 class Player;
 
-// The top-left corner of the 512 x 448 view, following the player lazily.
+// The top-left corner of the view, following the player lazily.
 class Camera {
 public:
     Camera();

@@ -24,6 +24,7 @@ public:
     void normalize_position(Planet const& planet);
     void set_position(double x, double y);
     double dist2(Character const& other) const;
+    // Velocities are in px/ms, accelerations and friction in px/ms^2, elapsed in ms.
     static double apply_friction(double friction, double velocity, unsigned int elapsed);
     static double apply_acceleration(double acceleration, double limit, double velocity,
                                      unsigned int elapsed);

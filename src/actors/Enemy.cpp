@@ -7,15 +7,17 @@
 
 namespace {
 
-// About 126.5 pixels.
-constexpr double kSightDistance2 = 16000;
-constexpr double kSwoopSpeedX = 0.06;
-constexpr double kSwoopSpeedY = 0.12;
-constexpr double kSwoopLift = -0.0001;
+// Positions are in px, times in ms; y grows downwards.
+// The square of the sight distance, about 126.5 px.
+constexpr double kSightDistance2 = 16000;  // px^2
+constexpr double kSwoopSpeedX = 0.06;      // px/ms
+constexpr double kSwoopSpeedY = 0.12;      // px/ms
+constexpr double kSwoopLift = -0.0001;     // px/ms^2
+// Bounces keep this share of the speed.
 constexpr double kFloorBounce = 0.1;
 constexpr double kWallBounce = 0.3;
-constexpr int kRestTime = 500;
-constexpr int kWingPeriod = 120;
+constexpr int kRestTime = 500;    // ms
+constexpr int kWingPeriod = 120;  // ms
 
 }  // namespace
 

@@ -9,11 +9,12 @@
 
 namespace {
 
-constexpr double kGroundAcceleration = 0.001;
-constexpr double kGroundFriction = 0.0005;
-constexpr double kBonkSpeed = 0.2;
-constexpr double kRisingSpeed = -0.05;
-constexpr int kWalkFramePeriod = 128;
+// Positions are in px, times in ms; y grows downwards.
+constexpr double kGroundAcceleration = 0.001;  // px/ms^2
+constexpr double kGroundFriction = 0.0005;     // px/ms^2
+constexpr double kBonkSpeed = 0.2;             // px/ms
+constexpr double kRisingSpeed = -0.05;         // px/ms
+constexpr int kWalkFramePeriod = 128;          // ms
 
 }  // namespace
 
@@ -45,10 +46,6 @@ Rect Player::boxh() const { return Rect(x - 8, y - height() + 8, x + 8, y - 4); 
 
 // Narrowed so that a wall beside the player never counts as a floor.
 Rect Player::boxv() const { return Rect(x - 4, y - height(), x + 4, y); }
-
-double Player::gravity(Planet const& planet) {
-    return 2.4615e-20 * planet.mass / planet.radius / planet.radius;
-}
 
 void Player::move_left() {
     direction = -1;
@@ -102,7 +99,7 @@ void Player::updatex(Planet const& planet, unsigned int elapsed) {
 }
 
 void Player::updatey(Planet const& planet, Audio& audio, unsigned int elapsed) {
-    vy = apply_acceleration(gravity(planet), kTopFallSpeed, vy, elapsed);
+    vy = apply_acceleration(planet.gravity(), kTopFallSpeed, vy, elapsed);
     grounded = false;
 
     Planet::Tile const hit = planet.collision(boxv(), 0, vy * elapsed);

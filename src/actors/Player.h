@@ -9,14 +9,14 @@ class Planet;
 // The space traveller the user steers across a planet.
 class Player : public Character {
 public:
-    // Speeds in pixels per millisecond, accelerations per millisecond squared.
-    static constexpr double kAirAcceleration = 0.0002;
-    static constexpr double kTopSpeed = 0.14;
-    static constexpr double kTopFallSpeed = 0.5;
-    static constexpr double kJumpVelocity = -0.35;
-    static constexpr double kJumpCut = -0.15;
-    // The jetpack only fires this many pixels or more above the ground.
-    static constexpr double kJetpackHeight = 32;
+    // Positions are in px, times in ms; y grows downwards.
+    static constexpr double kAirAcceleration = 0.0002;  // px/ms^2
+    static constexpr double kTopSpeed = 0.14;           // px/ms
+    static constexpr double kTopFallSpeed = 0.5;        // px/ms
+    static constexpr double kJumpVelocity = -0.35;      // px/ms
+    static constexpr double kJumpCut = -0.15;           // px/ms
+    // The jetpack only fires this high or more above the ground.
+    static constexpr double kJetpackHeight = 32;  // px
 
     Player();
     ~Player() override;
@@ -27,9 +27,6 @@ public:
     int sprite() const override;
     Rect boxh() const override;
     Rect boxv() const override;
-
-    // The planet's pull on the player, in pixels per millisecond squared.
-    static double gravity(Planet const& planet);
 
     void move_left();
     void move_right();

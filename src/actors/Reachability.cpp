@@ -199,7 +199,7 @@ void Reachability::solve(Planet const& planet) {
     crystals_.clear();
     boosts_ = 0;
     Grid const grid(planet);
-    if (!grid.standing(start_.column, start_.row) || !(Player::gravity(planet) > 0)) return;
+    if (!grid.standing(start_.column, start_.row) || !(planet.gravity() > 0)) return;
     start_.column = wrap(start_.column);
     Runs const runs(grid);
 
@@ -233,7 +233,7 @@ void Reachability::solve(Planet const& planet) {
     }
 
     // The moves out of every standing place, listed place by place.
-    double const g = Player::gravity(planet);
+    double const g = planet.gravity();
     Motion const motion(g);
     std::vector<int> first_edge(count + 1, 0);
     std::vector<Edge> edges;

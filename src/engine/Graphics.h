@@ -12,6 +12,10 @@
 // fixed logical picture that SDL scales to the window by whole numbers.
 class Graphics {
 public:
+    // The game's logical picture, in px, that every screen draws into.
+    static constexpr int kViewWidth = 512;
+    static constexpr int kViewHeight = 448;
+
     struct Config {
         bool fullscreen = true;
         bool accelerated = true;

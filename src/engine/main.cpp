@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     config.graphics.title = "Quelvane";
     config.graphics.fullscreen = options.fullscreen.value_or(false);
     config.graphics.scale = 2;
-    config.graphics.width = 512;
-    config.graphics.height = 448;
+    config.graphics.width = Graphics::kViewWidth;
+    config.graphics.height = Graphics::kViewHeight;
     config.graphics.content = data.folder();
     config.audio.content = data.folder();
     Game game(config);

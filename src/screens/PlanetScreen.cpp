@@ -16,6 +16,8 @@ constexpr unsigned int kGlowColor = 0xFFCC3300;
 constexpr unsigned int kFadeColor = 0xFFFFFF00;
 constexpr unsigned int kGaugeColor = 0xD8FF00FF;
 
+constexpr double kTile = Planet::kTileSize;  // px
+
 // The menu panel slides up to rest with its top here.
 constexpr int kPanelTop = 304;
 // The glow over the player turns opaque at this point of the teleport; the
@@ -71,13 +73,13 @@ PlanetScreen::~PlanetScreen() = default;
 void PlanetScreen::spawn_enemy() {
     Planet::Tile tile = planet.get_random_tile(Planet::Tile::Cave);
     while (tile.value == Planet::Tile::Cave) {
-        tile = planet.tile(16.0 * tile.x, 16.0 * tile.y - 1);
+        tile = planet.tile(kTile * tile.x, kTile * tile.y - 1);
     }
     if (tile.value != Planet::Tile::Rock) return;
     unsigned int const seed = static_cast<unsigned int>(game_state.rng());
     // Centred under the rock tile, the 6-pixel body touching its underside.
-    double const x = (16.0 * tile.x + 16.0 * (tile.x + 1)) * 0.5;
-    double const y = 16.0 * (tile.y + 1) + 6;
+    double const x = (kTile * tile.x + kTile * (tile.x + 1)) * 0.5;
+    double const y = kTile * (tile.y + 1) + 6;
     enemies.emplace_back(x, y, seed);
 }
 

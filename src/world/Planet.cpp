@@ -16,7 +16,9 @@ constexpr Planet::Tile kNothing{Planet::Tile::Empty, -1, -1, 0};
 
 // Floor division by the tile size; right-shifting a negative int is arithmetic on
 // every compiler the game is built with, and unlike `/` it rounds toward minus infinity.
-int tile_of_pixel(int pixel) { return pixel >> 4; }
+constexpr int kTileShift = 4;
+static_assert(Planet::kTileSize == 1 << kTileShift, "tile_of_pixel shifts by the tile size");
+int tile_of_pixel(int pixel) { return pixel >> kTileShift; }
 
 // Offset of a tile's frame from its two side neighbours.
 int sides(bool left, bool right) {
@@ -103,7 +105,7 @@ void open_peaks(Planet::Kinds& row) {
 
 }  // namespace
 
-Planet::Planet(unsigned int seed) : sprites("terrain.png", 16, 16, 16), rng(seed) {}
+Planet::Planet(unsigned int seed) : sprites("terrain.png", 16, kTileSize, kTileSize), rng(seed) {}
 
 int Planet::index(int x, int y) const {
     // Two's complement: the low ten bits reduce any column into 0..1023.
@@ -196,12 +198,13 @@ bool Planet::solid(Tile::Value value) {
     return value == Tile::Rock || value == Tile::Block || value == Tile::Surface;
 }
 
+double Planet::gravity() const { return kGravitation * mass / radius / radius; }
+
 void Planet::generate_lore() {
-    // Gravity in pixels per millisecond squared is kGravitation * mass / radius^2.
-    constexpr double kGravitation = 2.4615e-20;
     radius = std::uniform_real_distribution<double>(1737.4, 6371.0)(rng);
-    double const gravity = std::uniform_real_distribution<double>(0.0002, 0.0012)(rng);
-    mass = (gravity * (radius * radius)) / kGravitation;
+    // The pull is drawn in px/ms^2 and the mass derived from it.
+    double const pull = std::uniform_real_distribution<double>(0.0002, 0.0012)(rng);
+    mass = (pull * (radius * radius)) / kGravitation;
     name = Name(static_cast<unsigned int>(rng())).generate();
 }
 
@@ -313,11 +316,11 @@ void Planet::build_terrain(float z, Ground const& surface) {
 
     // Items and frames of row r, then the row's kinds and frames into the grid.
     auto const dress = [&](int r, Kinds const& above, Kinds const& here, Kinds const& below) {
-        const double y = (r + 1) * 16.0;
+        const double y = (r + 1) * kTileSize;
         Tile* row = &tiles[r * kColumns];
         for (int c = 0; c < kColumns; ++c) {
             if (here[c] == Tile::Cave) {
-                const double x = (c + 0.5) * 16.0;
+                const double x = (c + 0.5) * kTileSize;
                 if (above[c] == Tile::Rock) {
                     if (roll(rng) < 10) {
                         items.emplace_back(Item::Type::Ceiling, x, y, roll(rng) % 2);

@@ -13,14 +13,20 @@
 class Graphics;
 
 // One planet: a 1024 x 256 grid of 16-pixel tiles that wraps horizontally,
-// the items lying in its caves, and its lore.
+// the items lying in its caves, and its lore. Positions are in pixels (px),
+// times in milliseconds (ms).
 class Planet {
 public:
     static constexpr int kColumns = 1024;
     static constexpr int kRows = 256;
-    static constexpr int kTileSize = 16;
-    static constexpr double kWidth = 16384.0;  // kColumns * kTileSize
-    static constexpr double kHeight = 4096.0;  // kRows * kTileSize
+    static constexpr int kTileSize = 16;                    // px
+    static constexpr double kWidth = kColumns * kTileSize;  // px
+    static constexpr double kHeight = kRows * kTileSize;    // px
+    // Columns wrap with `& (kColumns - 1)`.
+    static_assert((kColumns & (kColumns - 1)) == 0, "the planet's width must be a power of two");
+    // The gravitational constant in the game's units: gravity() in px/ms^2 is
+    // kGravitation * mass / radius^2.
+    static constexpr double kGravitation = 2.4615e-20;
 
     struct Tile {
         enum Value : std::uint8_t { Empty = 0, Rock = 1, Cave = 2, Block = 3, Surface = 4 };
@@ -54,6 +60,9 @@ public:
     Item take_item(double x, double y);
 
     static bool solid(Tile::Value value);
+
+    // The pull at the surface, in px/ms^2, from the lore's mass and radius.
+    double gravity() const;
 
     // The kinds of one row of tiles.
     using Kinds = std::array<Tile::Value, kColumns>;

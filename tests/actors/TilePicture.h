@@ -14,6 +14,8 @@
 // support/TileRows.h, laid with its top-left character on (column, row).
 // Any character outside the legend is an Empty tile that marks a place for the test.
 struct TilePicture {
+    static constexpr double kTile = Planet::kTileSize;
+
     explicit TilePicture(std::vector<std::string> const& rows, int column = 100, int row = 100,
                          double gravity = 0.001)
         : planet(planet_from_rows(rows, column, row)) {
@@ -25,9 +27,9 @@ struct TilePicture {
                 }
             }
         }
-        // g = 2.4615e-20 * mass / radius / radius, with radius 1.
+        // Planet::gravity() with radius 1 is kGravitation * mass.
         planet->radius = 1;
-        planet->mass = gravity / 2.4615e-20;
+        planet->mass = gravity / Planet::kGravitation;
     }
 
     std::pair<int, int> mark(char ch) const {
@@ -38,9 +40,9 @@ struct TilePicture {
         return found->second;
     }
     // The centre of the marked cell's bottom edge: where feet stand in it.
-    double feet_x(char ch) const { return 16.0 * mark(ch).first + 8; }
-    double feet_y(char ch) const { return 16.0 * (mark(ch).second + 1); }
-    double cell_top(char ch) const { return 16.0 * mark(ch).second; }
+    double feet_x(char ch) const { return kTile * mark(ch).first + 8; }
+    double feet_y(char ch) const { return kTile * (mark(ch).second + 1); }
+    double cell_top(char ch) const { return kTile * mark(ch).second; }
 
     Planet const& operator*() const { return *planet; }
 

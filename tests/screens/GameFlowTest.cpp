@@ -24,8 +24,8 @@ Game::Config headless_config() {
     config.graphics.accelerated = false;
     config.graphics.vsync = false;
     config.graphics.scale = 2;
-    config.graphics.width = 512;
-    config.graphics.height = 448;
+    config.graphics.width = Graphics::kViewWidth;
+    config.graphics.height = Graphics::kViewHeight;
     return config;
 }
 

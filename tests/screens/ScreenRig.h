@@ -45,14 +45,14 @@ public:
 
     // The picture as 0xRRGGBBAA, row by row.
     std::vector<std::uint32_t> pixels() const {
-        std::vector<std::uint32_t> out(512 * 448);
+        std::vector<std::uint32_t> out(Graphics::kViewWidth * Graphics::kViewHeight);
         SDL_RenderReadPixels(graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(),
-                             512 * 4);
+                             Graphics::kViewWidth * 4);
         return out;
     }
 
     static std::uint32_t at(std::vector<std::uint32_t> const& picture, int x, int y) {
-        return picture[static_cast<std::size_t>(y) * 512 + x];
+        return picture[static_cast<std::size_t>(y) * Graphics::kViewWidth + x];
     }
 
     std::unique_ptr<Graphics> graphics;

@@ -33,8 +33,8 @@ public:
     void take(Screen const& screen, std::string const& name) {
         rig.graphics->clear();
         screen.draw(*rig.graphics);
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, 512, 448, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+            0, Graphics::kViewWidth, Graphics::kViewHeight, 32, SDL_PIXELFORMAT_RGBA8888);
         SDL_RenderReadPixels(rig.graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888,
                              surface->pixels, surface->pitch);
         IMG_SavePNG(surface, (folder / (name + ".png")).string().c_str());
@@ -43,8 +43,8 @@ public:
 
     // A part of the picture just taken, enlarged eight times for a close look.
     void zoom(SDL_Rect part, std::string const& name) {
-        SDL_Surface* picture =
-            SDL_CreateRGBSurfaceWithFormat(0, 512, 448, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(
+            0, Graphics::kViewWidth, Graphics::kViewHeight, 32, SDL_PIXELFORMAT_RGBA8888);
         SDL_RenderReadPixels(rig.graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888,
                              picture->pixels, picture->pitch);
         SDL_Surface* large =

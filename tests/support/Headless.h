@@ -21,8 +21,9 @@ inline void use_headless_sdl() {
 
 // A windowed, unaccelerated device without vsync on the headless drivers:
 // a picture that can be read back and a loop that never waits.
-inline Graphics::Config headless_graphics_config(std::string title, int width = 512,
-                                                 int height = 448) {
+inline Graphics::Config headless_graphics_config(std::string title,
+                                                 int width = Graphics::kViewWidth,
+                                                 int height = Graphics::kViewHeight) {
     Graphics::Config config;
     config.fullscreen = false;
     config.accelerated = false;

@@ -5,19 +5,11 @@
 #include <memory>
 #include <random>
 
-namespace {
-
-double gravity_of(Planet const& planet) {
-    return 2.4615e-20 * planet.mass / (planet.radius * planet.radius);
-}
-
-}  // namespace
-
 TEST(PlanetLore, SeedOneIsBouled) {
     auto planet = std::make_unique<Planet>(1u);
     planet->generate_lore();
     EXPECT_NEAR(planet->radius, 6357.956, 0.001);
-    EXPECT_NEAR(gravity_of(*planet), 0.0011326, 0.0000001);
+    EXPECT_NEAR(planet->gravity(), 0.0011326, 0.0000001);
     EXPECT_NEAR(planet->mass, 1.8599e24, 0.0001e24);
     EXPECT_EQ(planet->name, "Bouled");
 
@@ -32,8 +24,8 @@ TEST(PlanetLore, StaysInRangeAndFollowsTheSeed) {
         planet->generate_lore();
         EXPECT_GE(planet->radius, 1737.4);
         EXPECT_LT(planet->radius, 6371.0);
-        EXPECT_GE(gravity_of(*planet), 0.0002 * (1 - 1e-12));
-        EXPECT_LT(gravity_of(*planet), 0.0012 * (1 + 1e-12));
+        EXPECT_GE(planet->gravity(), 0.0002 * (1 - 1e-12));
+        EXPECT_LT(planet->gravity(), 0.0012 * (1 + 1e-12));
         EXPECT_FALSE(planet->name.empty());
 
         auto again = std::make_unique<Planet>(seed * 7919u + 3u);
