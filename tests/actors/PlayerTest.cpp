@@ -287,7 +287,7 @@ TEST_F(PlayerTest, FacingTurnsOnlyOnTheGround) {
 TEST_F(PlayerTest, JumpApexFollowsTheGravityFormulaAndTheFrameLength) {
     TilePicture const world({"P..", "###"});
     world.planet->radius = 2;
-    world.planet->mass = 0.001 * 2 * 2 / 2.4615e-20;
+    world.planet->mass = 0.001 * 2 * 2 / Planet::kGravitation;
     struct Case {
         unsigned int elapsed;
         double apex;

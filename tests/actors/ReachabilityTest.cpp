@@ -22,7 +22,7 @@ std::unique_ptr<Planet> world(std::vector<std::string> const& rows, int column, 
                               double gravity = 0.001) {
     auto planet = planet_from_rows(rows, column, row);
     planet->radius = 2;
-    planet->mass = gravity * 2 * 2 / 2.4615e-20;
+    planet->mass = gravity * 2 * 2 / Planet::kGravitation;
     return planet;
 }
 
