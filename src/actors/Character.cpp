@@ -21,9 +21,9 @@ bool Character::collision(Rect const& rect) const { return hitbox().intersect(re
 
 void Character::bounceh(Rect const& wall, double bounce) {
     if (vx > 0) {
-        x = wall.left - width() / 2;
+        x = wall.left - width() * 0.5;
     } else {
-        x = wall.right + width() / 2;
+        x = wall.right + width() * 0.5;
     }
     vx = -bounce * vx;
 }

@@ -20,7 +20,7 @@ public:
 
     bool collision(Rect const& rect) const;
     void bounceh(Rect const& wall, double bounce);
-    void bouncev(Rect const& cell, double bounce);
+    void bouncev(Rect const& box, double bounce);
     void normalize_position(Planet const& planet);
     void set_position(double x, double y);
     double dist2(Character const& other) const;

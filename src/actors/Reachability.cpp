@@ -225,7 +225,7 @@ void Reachability::solve(Planet const& planet) {
         double const row = item.y / kTile;
         int const feet = static_cast<int>(row);
         if (feet != row || !grid.standing(column, feet) ||
-            !item.rect().contains(kTile * column + kTile / 2, kTile * feet)) {
+            !item.rect().contains(kTile * column + kTile * 0.5, kTile * feet)) {
             continue;
         }
         std::uint8_t& here = crystals_at[place(column, feet)];
