@@ -90,9 +90,11 @@ bool Game::step() {
     if (input.pressed(Input::Button::Fullscreen)) graphics->toggle_fullscreen();
     screen->count_frame(elapsed);
     if (screen->update(input, *audio, elapsed)) {
-        graphics->clear();
-        screen->draw(*graphics);
-        graphics->flip();
+        if (drawing) {
+            graphics->clear();
+            screen->draw(*graphics);
+            graphics->flip();
+        }
     } else {
         set_screen(screen->next_screen());
     }
@@ -100,6 +102,8 @@ bool Game::step() {
 }
 
 void Game::set_frame_source(FrameSource* source) { frame_source = source; }
+
+void Game::set_drawing(bool on) { drawing = on; }
 
 bool Game::read_devices(unsigned int& elapsed) {
     if (!input.process()) return false;

@@ -45,6 +45,9 @@ public:
     // One frame's input and elapsed time from the devices and the clock; false
     // on a quit request. A frame source that records play calls this.
     bool read_devices(unsigned int& elapsed);
+    // Whether frames are drawn and presented (the default). A program that only
+    // plays the game switches drawing off; every screen still updates as before.
+    void set_drawing(bool on);
 
     Input& get_input();
     Graphics* get_graphics();
@@ -61,4 +64,5 @@ private:
     unsigned int last_ticks = 0;
     std::string music_track;
     FrameSource* frame_source = nullptr;
+    bool drawing = true;
 };

@@ -272,6 +272,7 @@ std::string PlanetScreen::get_music_track() const { return "depths.ogg"; }
 Planet& PlanetScreen::get_planet() { return planet; }
 Planet const& PlanetScreen::get_planet() const { return planet; }
 Player& PlanetScreen::get_player() { return player; }
+Player const& PlanetScreen::get_player() const { return player; }
 Camera& PlanetScreen::get_camera() { return camera; }
 GameState const& PlanetScreen::get_game_state() const { return game_state; }
 std::vector<Enemy> const& PlanetScreen::get_enemies() const { return enemies; }

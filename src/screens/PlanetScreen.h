@@ -53,6 +53,7 @@ public:
     Planet& get_planet();
     Planet const& get_planet() const;
     Player& get_player();
+    Player const& get_player() const;
     Camera& get_camera();
     GameState const& get_game_state() const;
     std::vector<Enemy> const& get_enemies() const;

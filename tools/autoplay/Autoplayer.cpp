@@ -1,0 +1,63 @@
+#include "Autoplayer.h"
+
+#include "engine/Game.h"
+#include "screens/PlanetScreen.h"
+
+#include <utility>
+
+Autoplayer::Autoplayer(Game& game, int planets) : game(game), planets(planets) {}
+
+Autoplayer::~Autoplayer() = default;
+
+std::vector<Autoplayer::Visit> const& Autoplayer::visits() const { return done; }
+
+bool Autoplayer::next_frame(Input& input, unsigned int& elapsed) {
+    elapsed = FrameModel::kFrame;
+    ++frames;
+    if (auto const* planet = dynamic_cast<PlanetScreen const*>(game.current_screen())) {
+        return on_planet(*planet, input);
+    }
+    pilot.reset();
+    leaving = false;
+    // The title and the ship wait for any button: press one on every other frame.
+    Input::ButtonSet buttons;
+    if (frames % 2 == 0) buttons.insert(Input::Button::A);
+    input.hold_only(buttons);
+    return true;
+}
+
+bool Autoplayer::on_planet(PlanetScreen const& screen, Input& input) {
+    if (leaving) {
+        input.hold_only({});
+        return true;
+    }
+    if (!pilot) {
+        GameState const& state = screen.get_game_state();
+        visit = Visit();
+        visit.number = state.planets_cleared + 1;
+        visit.name = screen.get_planet().name;
+        visit.required = state.required_crystals();
+        visit.quota = visit.required;
+        visit.reachable = visit.required;
+        pilot = std::make_unique<PlanetPilot>(screen, *game.get_audio(), visit.quota, 5);
+    }
+    if (screen.get_state() == PlanetScreen::Teleporting) {
+        visit.collected = screen.get_collected();
+        visit.finished = true;
+        done.push_back(visit);
+        leaving = true;
+        // The ship has accepted the call: the game is over once the last planet is.
+        if (static_cast<int>(done.size()) >= planets) return false;
+        input.hold_only({});
+        return true;
+    }
+    visit.time += FrameModel::kFrame;
+    if (pilot->stuck() || visit.time > kPatience) {
+        visit.collected = screen.get_collected();
+        visit.trouble = pilot->stuck() ? pilot->trouble() : "out of time";
+        done.push_back(visit);
+        return false;
+    }
+    input.hold_only(pilot->next(screen));
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "PlanetPilot.h"
+#include "engine/FrameSource.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Game;
+class PlanetScreen;
+
+// Plays one whole game through the real loop: leaves the title, reads the
+// ship's messages, and hands every planet to a pilot, until the planets asked
+// for are finished or a planet cannot be.
+class Autoplayer : public FrameSource {
+public:
+    struct Visit {
+        int number = 0;
+        std::string name;
+        int quota = 0;
+        int required = 0;
+        int reachable = 0;
+        int collected = 0;
+        unsigned int time = 0;
+        bool finished = false;
+        std::string trouble;
+    };
+
+    // Gives up on a planet after this much game time (20 minutes).
+    static constexpr unsigned int kPatience = 20 * 60 * 1000;
+
+    Autoplayer(Game& game, int planets);
+    ~Autoplayer() override;
+
+    bool next_frame(Input& input, unsigned int& elapsed) override;
+
+    std::vector<Visit> const& visits() const;
+
+private:
+    bool on_planet(PlanetScreen const& screen, Input& input);
+
+    Game& game;
+    int planets;
+    std::vector<Visit> done;
+    std::unique_ptr<PlanetPilot> pilot;
+    Visit visit;
+    bool leaving = false;
+    unsigned int frames = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FrameModel.h"
+#include "MoveSearch.h"
+#include "input_audio/Input.h"
+
+#include <vector>
+
+class Audio;
+class PlanetScreen;
+
+// Steers the player across one planet with button states only: it waits for
+// the landing, walks, jumps and boosts from stand to stand along a route,
+// then calls the ship through the menu once the quota is met.
+class PlanetPilot {
+public:
+    // Where the pilot means to stand next and how many boosts it may spend getting there.
+    struct Stand {
+        int column;
+        int floor_row;
+        int boosts;
+        bool jumps;
+    };
+
+    PlanetPilot(PlanetScreen const& screen, Audio& audio, int quota, int boosts);
+
+    // The buttons to hold during the coming frame.
+    Input::ButtonSet next(PlanetScreen const& screen);
+    // True once the pilot has no way left to meet the quota.
+    bool stuck() const;
+    std::string const& trouble() const;
+
+private:
+    enum class Phase { Landing, Moving, Calling, Done };
+
+    Input::ButtonSet hold(FrameModel::Controls controls);
+    void plan_route(PlanetScreen const& screen);
+    bool plan_move(PlanetScreen const& screen);
+    Input::ButtonSet call_ship(PlanetScreen const& screen);
+
+    FrameModel model;
+    MoveSearch search;
+    int quota;
+    int boosts;
+    Phase phase = Phase::Landing;
+    bool jump_held = false;
+    std::vector<Stand> route;
+    std::size_t next_stand = 0;
+    MoveSearch::Plan plan;
+    std::size_t plan_frame = 0;
+    int call_frame = 0;
+    bool failed = false;
+    std::string reason;
+};

@@ -1,0 +1,104 @@
+// Plays whole games headlessly through the real game loop and proves that
+// every planet can be finished. Usage: autoplay [--games N] [--planets P] [--seed S]
+#include "Autoplayer.h"
+#include "engine/Game.h"
+#include "screens/TitleScreen.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Options {
+    int games = 1;
+    int planets = 25;
+    unsigned int seed = 1;
+};
+
+bool parse_number(char const* text, unsigned long long limit, unsigned long long& value) {
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && text[0] != '-' && value <= limit;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string const name = argv[i];
+        unsigned long long value = 0;
+        if (i + 1 >= argc) return false;
+        char const* const text = argv[++i];
+        if (name == "--games" && parse_number(text, 100000, value) && value > 0) {
+            options.games = static_cast<int>(value);
+        } else if (name == "--planets" && parse_number(text, 10000, value) && value > 0) {
+            options.planets = static_cast<int>(value);
+        } else if (name == "--seed" && parse_number(text, 0xFFFFFFFFull, value)) {
+            options.seed = static_cast<unsigned int>(value);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+Game::Config headless_config() {
+    // SDL's headless drivers, unless the caller chose others.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    Game::Config config;
+    config.graphics.title = "Quelvane autoplay";
+    config.graphics.fullscreen = false;
+    config.graphics.accelerated = false;
+    config.graphics.vsync = false;
+    config.graphics.width = 512;
+    config.graphics.height = 448;
+    return config;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--games N] [--planets P] [--seed S]\n"
+                     "  N and P are whole numbers from 1 up, S from 0 to 4294967295;\n"
+                     "  game g plays the seed S + g - 1\n",
+                     argc > 0 ? argv[0] : "autoplay");
+        return 2;
+    }
+
+    int finished = 0;
+    int const total = options.games * options.planets;
+    for (int g = 0; g < options.games; ++g) {
+        unsigned int const seed = options.seed + static_cast<unsigned int>(g);
+        Game game(headless_config());
+        Autoplayer player(game, options.planets);
+        game.set_frame_source(&player);
+        // Nobody watches: the screens play on undrawn, many times faster.
+        game.set_drawing(false);
+        if (!game.start(new TitleScreen(seed))) {
+            std::fprintf(stderr, "autoplay cannot open its window\n");
+            return 1;
+        }
+        while (game.step()) {
+        }
+        for (Autoplayer::Visit const& visit : player.visits()) {
+            std::printf(
+                "game %d seed %u planet %d %-12s quota %d required %d reachable %d collected %d "
+                "time %.1f s%s%s\n",
+                g + 1, seed, visit.number, visit.name.c_str(), visit.quota, visit.required,
+                visit.reachable, visit.collected, visit.time / 1000.0,
+                visit.finished ? "" : " NOT FINISHED: ", visit.trouble.c_str());
+            finished += visit.finished ? 1 : 0;
+        }
+        std::fflush(stdout);
+    }
+    std::printf("finished %d of %d planets\n", finished, total);
+    return finished == total ? 0 : 1;
+}
