@@ -297,9 +297,8 @@ TEST_F(GameShell, WithDrawingOffScreensUpdateAndChangeButNothingIsDrawn) {
     game.set_drawing(false);
     ASSERT_TRUE(game.start(screen("A", "", 1, [this] { return screen("B", "", 5); })));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.step());
-    EXPECT_EQ(script.log,
-              (std::vector<std::string>{"track A", "update A", "update A", "next A", "destroy A",
-                                        "track B", "update B"}));
+    EXPECT_EQ(script.log, (std::vector<std::string>{"track A", "update A", "update A", "next A",
+                                                    "destroy A", "track B", "update B"}));
     game.set_drawing(true);
     script.log.clear();
     ASSERT_TRUE(game.step());

@@ -37,9 +37,9 @@ bool Autoplayer::on_planet(PlanetScreen const& screen, Input& input) {
         visit.number = state.planets_cleared + 1;
         visit.name = screen.get_planet().name;
         visit.required = state.required_crystals();
-        visit.quota = visit.required;
-        visit.reachable = visit.required;
-        pilot = std::make_unique<PlanetPilot>(screen, *game.get_audio(), visit.quota, 5);
+        pilot = std::make_unique<PlanetPilot>(screen, *game.get_audio());
+        visit.quota = pilot->quota();
+        visit.reachable = pilot->reachability().count();
     }
     if (screen.get_state() == PlanetScreen::Teleporting) {
         visit.collected = screen.get_collected();

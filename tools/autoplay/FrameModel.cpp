@@ -32,6 +32,14 @@ double FrameModel::ground_height(Body const& body) {
     return scratch.ground_height(planet);
 }
 
+double FrameModel::gravity() {
+    // One frame of free fall far above the planet, where nothing is in the way.
+    Body body;
+    body.y = -Planet::kHeight;
+    step(body, {});
+    return body.vy / kFrame;
+}
+
 bool FrameModel::step(Body& body, Controls controls) {
     load(body);
     if (controls.direction < 0) {

@@ -41,6 +41,8 @@ public:
     // Whether the real player is where the model put the body.
     static bool matches(Body const& body, Player const& player);
     double ground_height(Body const& body);
+    // The planet's pull on the player, in pixels per millisecond squared.
+    double gravity();
 
 private:
     void load(Body const& body);

@@ -15,12 +15,13 @@ namespace {
 constexpr int kSpell = 2;
 // Costs are in frames; a boost costs this much more, so that the search
 // spends one only where walking and jumping cannot do.
-constexpr double kBoostCost = 400;
+constexpr double kBoostCost = 20;
 // The search trades a longer route for a faster answer.
 constexpr double kGreed = 2.0;
 constexpr double kTopSpeed = 0.14;
 constexpr double kTopFall = 0.5;
 constexpr double kTopRise = 0.35;
+constexpr double kCutSpeed = -0.15;
 
 struct Node {
     FrameModel::Body body;
@@ -36,22 +37,47 @@ double wrapped(double dx) {
     return dx;
 }
 
-// A lower bound on the frames still needed, at top speed on both axes.
-double estimate(FrameModel::Body const& body, double tx, double ty) {
+// About the frames still needed: the horizontal way at top speed, and the
+// vertical way as a throw under gravity, for a body lands only while
+// falling. A jump can be cut short, which lands soonest; a body that cannot
+// rise high enough must boost, and takes at least the throw from its top.
+double estimate(FrameModel::Body const& body, double tx, double ty, double gravity) {
     double const dx = std::max(std::fabs(wrapped(tx - body.x)) - 7, 0.0);
-    double const dy = ty - body.y;
     double const across = dx / kTopSpeed;
-    double const down = dy > 0 ? dy / kTopFall : -dy / kTopRise;
+    double const dy = ty - body.y;
+    auto const landing = [&](double vy) {
+        double const reach = vy * vy + 2 * gravity * dy;
+        if (dy < 0 && (vy >= 0 || reach < 0)) return -1.0;
+        return (-vy + std::sqrt(std::max(reach, 0.0))) / gravity;
+    };
+    double vy = body.vy;
+    double down = -1;
+    if (body.grounded) {
+        vy = 0;
+        down = dy >= 0 ? landing(0) : landing(kCutSpeed);
+        if (down < 0) down = landing(-kTopRise);
+        if (down < 0) vy = -kTopRise;
+    } else {
+        if (body.jump_held && vy < kCutSpeed) down = landing(kCutSpeed);
+        if (down < 0) down = landing(vy);
+    }
+    if (down < 0) {
+        double const top = body.y - (vy < 0 ? vy * vy / (2 * gravity) : 0);
+        down = std::max(-vy, 0.0) / gravity + std::sqrt(2 * std::max(top - ty, 0.0) / gravity);
+    }
     return std::max(across, down) / FrameModel::kFrame;
 }
 
+// Bodies this close behave alike for the search; in the air, where small
+// differences die out, closer still counts as the same.
 std::uint64_t key_of(FrameModel::Body const& body) {
+    double const fine = body.grounded ? 0.25 : 1;
     auto const q = [](double value, double step) {
         return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(value / step)));
     };
-    std::uint64_t key = q(body.x, 1.0) & 0x3FFFF;
-    key = key << 16 | (q(body.y + 8192, 1.0) & 0xFFFF);
-    key = key << 8 | (q(body.vx, 0.005) & 0xFF);
+    std::uint64_t key = q(body.x, fine) & 0xFFFFF;
+    key = key << 14 | (q(body.y + 4096, 1) & 0x3FFF);
+    key = key << 9 | (q(body.vx, 0.004 * fine) & 0x1FF);
     key = key << 8 | (q(body.vy, 0.01) & 0xFF);
     key = key << 4 | (static_cast<std::uint64_t>(body.boosts) & 0xF);
     key = key << 1 | (body.grounded ? 1u : 0u);
@@ -74,13 +100,25 @@ MoveSearch::Plan MoveSearch::find(FrameModel::Body const& start, int column, int
                                   Limits const& limits) {
     double const tx = (column + 0.5) * Planet::kTileSize;
     double const ty = floor_row * Planet::kTileSize;
+    double const gravity = model.gravity();
     std::vector<Node> nodes;
     nodes.push_back({start, {}, -1, 0, 0});
     using Entry = std::pair<double, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    open.push({kGreed * estimate(start, tx, ty), 0});
+    open.push({kGreed * estimate(start, tx, ty, gravity), 0});
     std::unordered_map<std::uint64_t, double> best;
     best[key_of(start)] = 0;
+
+    // The way runs from `from_column` to `column` the short way round the planet.
+    double const way_start = (limits.from_column + 0.5) * Planet::kTileSize;
+    double const way = wrapped(tx - way_start);
+    double const slack = (limits.margin + 0.5) * Planet::kTileSize;
+    auto const near_way = [&](double x) {
+        double const along = wrapped(x - way_start);
+        double const low = std::min(0.0, way) - slack;
+        double const high = std::max(0.0, way) + slack;
+        return along >= low && along <= high;
+    };
 
     int goal = stands_on(start, column, floor_row) ? 0 : -1;
     int expansions = 0;
@@ -94,6 +132,11 @@ MoveSearch::Plan MoveSearch::find(FrameModel::Body const& start, int column, int
                 FrameModel::Controls const controls{direction, jump == 1};
                 if (controls.jump && !from.body.jump_held && from.body.grounded && !limits.jumps)
                     continue;
+                // In the air the button matters only to cut a fast rise or to
+                // fire a boost: otherwise holding it or not is the same move.
+                if (!from.body.grounded && from.body.vy >= kCutSpeed && from.body.boosts == 0 &&
+                    controls.jump != from.body.jump_held)
+                    continue;
                 FrameModel::Body body = from.body;
                 bool allowed = true;
                 bool reached = false;
@@ -101,7 +144,7 @@ MoveSearch::Plan MoveSearch::find(FrameModel::Body const& start, int column, int
                     allowed = model.step(body, controls);
                     reached = allowed && stands_on(body, column, floor_row);
                 }
-                if (!allowed) continue;
+                if (!allowed || !near_way(body.x)) continue;
                 double const cost =
                     from.cost + kSpell + kBoostCost * (from.body.boosts - body.boosts);
                 std::uint64_t const key = key_of(body);
@@ -113,7 +156,7 @@ MoveSearch::Plan MoveSearch::find(FrameModel::Body const& start, int column, int
                 if (reached) {
                     goal = added;
                 } else {
-                    open.push({cost + kGreed * estimate(body, tx, ty), added});
+                    open.push({cost + kGreed * estimate(body, tx, ty, gravity), added});
                 }
             }
         }

@@ -12,6 +12,10 @@ public:
     struct Limits {
         // Whether the jump button may be pressed on the ground.
         bool jumps = true;
+        // The search keeps within `margin` columns of the way from
+        // `from_column` to the target column.
+        int from_column = 0;
+        int margin = 3;
         int max_expansions = 60000;
     };
 

@@ -2,10 +2,18 @@
 
 #include "screens/PlanetScreen.h"
 
+#include <algorithm>
 #include <string>
 
-PlanetPilot::PlanetPilot(PlanetScreen const& screen, Audio& audio, int quota, int boosts)
-    : model(screen.get_planet(), audio), search(model), quota(quota), boosts(boosts) {}
+PlanetPilot::PlanetPilot(PlanetScreen const& screen, Audio& audio)
+    : model(screen.get_planet(), audio),
+      search(model),
+      reach(screen.get_planet()),
+      wanted(std::min(screen.get_game_state().required_crystals(), reach.count())) {}
+
+int PlanetPilot::quota() const { return wanted; }
+
+Reachability const& PlanetPilot::reachability() const { return reach; }
 
 bool PlanetPilot::stuck() const { return failed; }
 
@@ -25,18 +33,18 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen) {
     switch (phase) {
     case Phase::Landing:
         if (!player.grounded || player.y < 0) return hold({});
-        plan_route(screen);
+        plan_route();
         phase = Phase::Moving;
         [[fallthrough]];
     case Phase::Moving: {
-        if (screen.get_collected() >= quota) {
+        if (screen.get_collected() >= wanted) {
             phase = Phase::Calling;
             call_frame = 0;
             return call_ship(screen);
         }
-        bool const on_course = plan.found && plan_frame < plan.controls.size() &&
-                               (plan_frame == 0 ||
-                                FrameModel::matches(plan.bodies[plan_frame - 1], player));
+        bool const on_course =
+            plan.found && plan_frame < plan.controls.size() &&
+            (plan_frame == 0 || FrameModel::matches(plan.bodies[plan_frame - 1], player));
         if (!on_course && !plan_move(screen)) {
             failed = true;
             return hold({});
@@ -51,9 +59,21 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen) {
     return hold({});
 }
 
-void PlanetPilot::plan_route(PlanetScreen const&) {
+void PlanetPilot::plan_route() {
     route.clear();
     next_stand = 0;
+    Reachability::Place const start = reach.start();
+    route.push_back({start.column, start.row, Reachability::Move::Walk, 0});
+    for (Reachability::Step const& step : reach.steps()) {
+        // A walk on from a walk needs no stop in between: every column of
+        // the way is crossed on the same floor.
+        if (step.move == Reachability::Move::Walk && route.size() > 1 &&
+            route.back().move == Reachability::Move::Walk) {
+            route.back().column = step.to.column;
+            continue;
+        }
+        route.push_back({step.to.column, step.to.row, step.move, step.boosts});
+    }
 }
 
 bool PlanetPilot::plan_move(PlanetScreen const& screen) {
@@ -63,7 +83,11 @@ bool PlanetPilot::plan_move(PlanetScreen const& screen) {
         int const spent = screen.get_power() < PlanetScreen::kPower
                               ? PlanetScreen::kPower - screen.get_power()
                               : 0;
-        int const allowed = std::min(stand.boosts, boosts - spent);
+        // Boosts the route saved on earlier stands may help here; those it
+        // keeps for later stands may not.
+        int later = 0;
+        for (std::size_t i = next_stand + 1; i < route.size(); ++i) later += route[i].boosts;
+        int const allowed = std::max(Reachability::kMaxBoosts - spent - later, 0);
         FrameModel::Body const body = FrameModel::body_of(player, jump_held, allowed);
         if (plan.found && plan_frame >= plan.controls.size() &&
             MoveSearch::stands_on(body, stand.column, stand.floor_row)) {
@@ -72,7 +96,8 @@ bool PlanetPilot::plan_move(PlanetScreen const& screen) {
             continue;
         }
         MoveSearch::Limits limits;
-        limits.jumps = stand.jumps;
+        limits.jumps =
+            stand.move == Reachability::Move::Jump || stand.move == Reachability::Move::Boost;
         plan = search.find(body, stand.column, stand.floor_row, limits);
         plan_frame = 0;
         if (!plan.found) {
@@ -84,7 +109,7 @@ bool PlanetPilot::plan_move(PlanetScreen const& screen) {
         ++next_stand;
     }
     reason = "route ended with " + std::to_string(screen.get_collected()) + " of " +
-             std::to_string(quota) + " crystals";
+             std::to_string(wanted) + " crystals";
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FrameModel.h"
 #include "MoveSearch.h"
+#include "actors/Reachability.h"
 #include "input_audio/Input.h"
 
 #include <vector>
@@ -14,15 +15,22 @@ class PlanetScreen;
 // then calls the ship through the menu once the quota is met.
 class PlanetPilot {
 public:
-    // Where the pilot means to stand next and how many boosts it may spend getting there.
+    // Where the pilot means to stand next, and how it may get there.
     struct Stand {
         int column;
         int floor_row;
+        Reachability::Move move;
+        // Boosts the route keeps for this stand.
         int boosts;
-        bool jumps;
     };
 
-    PlanetPilot(PlanetScreen const& screen, Audio& audio, int quota, int boosts);
+    // Built before the screen's first frame, while every crystal still lies
+    // where the route expects it.
+    PlanetPilot(PlanetScreen const& screen, Audio& audio);
+
+    Reachability const& reachability() const;
+    // The crystals the ship asks for on this planet.
+    int quota() const;
 
     // The buttons to hold during the coming frame.
     Input::ButtonSet next(PlanetScreen const& screen);
@@ -34,14 +42,14 @@ private:
     enum class Phase { Landing, Moving, Calling, Done };
 
     Input::ButtonSet hold(FrameModel::Controls controls);
-    void plan_route(PlanetScreen const& screen);
+    void plan_route();
     bool plan_move(PlanetScreen const& screen);
     Input::ButtonSet call_ship(PlanetScreen const& screen);
 
     FrameModel model;
     MoveSearch search;
-    int quota;
-    int boosts;
+    Reachability reach;
+    int wanted;
     Phase phase = Phase::Landing;
     bool jump_held = false;
     std::vector<Stand> route;
