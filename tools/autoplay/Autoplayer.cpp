@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "screens/PlanetScreen.h"
+#include "screens/ShipScreen.h"
 
 #include <utility>
 
@@ -19,6 +20,9 @@ bool Autoplayer::next_frame(Input& input, unsigned int& elapsed) {
     }
     pilot.reset();
     leaving = false;
+    if (auto const* ship = dynamic_cast<ShipScreen const*>(game.current_screen())) {
+        handed = ship->get_game_state();
+    }
     // The title and the ship wait for any button: press one on every other frame.
     Input::ButtonSet buttons;
     if (frames % 2 == 0) buttons.insert(Input::Button::A);
@@ -35,6 +39,8 @@ bool Autoplayer::on_planet(PlanetScreen const& screen, Input& input) {
         GameState const& state = screen.get_game_state();
         visit = Visit();
         visit.number = state.planets_cleared + 1;
+        // The planet screen's first draw is its planet's seed.
+        visit.seed = static_cast<unsigned int>(handed.rng());
         visit.name = screen.get_planet().name;
         visit.required = state.required_crystals();
         pilot = std::make_unique<PlanetPilot>(screen, *game.get_audio());

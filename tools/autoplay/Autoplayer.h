@@ -2,6 +2,7 @@
 
 #include "PlanetPilot.h"
 #include "engine/FrameSource.h"
+#include "screens/GameState.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ class Autoplayer : public FrameSource {
 public:
     struct Visit {
         int number = 0;
+        // The seed the planet was generated from, as planet-map takes it.
+        unsigned int seed = 0;
         std::string name;
         int quota = 0;
         int required = 0;
@@ -45,6 +48,8 @@ private:
     std::vector<Visit> done;
     std::unique_ptr<PlanetPilot> pilot;
     Visit visit;
+    // The game state the ship hands to the next planet.
+    GameState handed;
     bool leaving = false;
     unsigned int frames = 0;
 };

@@ -32,13 +32,7 @@ double FrameModel::ground_height(Body const& body) {
     return scratch.ground_height(planet);
 }
 
-double FrameModel::gravity() {
-    // One frame of free fall far above the planet, where nothing is in the way.
-    Body body;
-    body.y = -Planet::kHeight;
-    step(body, {});
-    return body.vy / kFrame;
-}
+double FrameModel::gravity() const { return Player::gravity(planet); }
 
 bool FrameModel::step(Body& body, Controls controls) {
     load(body);
@@ -54,7 +48,7 @@ bool FrameModel::step(Body& body, Controls controls) {
     if (pressed) {
         if (scratch.grounded) {
             scratch.jump();
-        } else if (scratch.ground_height(planet) >= kBoostHeight) {
+        } else if (scratch.ground_height(planet) >= Player::kJetpackHeight) {
             if (body.boosts <= 0) return false;
             --body.boosts;
             scratch.jump();

@@ -27,9 +27,6 @@ public:
         bool jump = false;
     };
 
-    // Pressing jump in the air does nothing below this height above the
-    // ground and fires the jetpack at or above it.
-    static constexpr double kBoostHeight = 32;
     static constexpr unsigned int kFrame = 16;
 
     FrameModel(Planet const& planet, Audio& audio);
@@ -41,8 +38,7 @@ public:
     // Whether the real player is where the model put the body.
     static bool matches(Body const& body, Player const& player);
     double ground_height(Body const& body);
-    // The planet's pull on the player, in pixels per millisecond squared.
-    double gravity();
+    double gravity() const;
 
 private:
     void load(Body const& body);

@@ -18,10 +18,10 @@ constexpr int kSpell = 2;
 constexpr double kBoostCost = 20;
 // The search trades a longer route for a faster answer.
 constexpr double kGreed = 2.0;
-constexpr double kTopSpeed = 0.14;
-constexpr double kTopFall = 0.5;
-constexpr double kTopRise = 0.35;
-constexpr double kCutSpeed = -0.15;
+constexpr double kTopSpeed = Player::kTopSpeed;
+constexpr double kTopFall = Player::kTopFallSpeed;
+constexpr double kTopRise = -Player::kJumpVelocity;
+constexpr double kCutSpeed = Player::kJumpCut;
 
 struct Node {
     FrameModel::Body body;
@@ -85,6 +85,15 @@ std::uint64_t key_of(FrameModel::Body const& body) {
     return key;
 }
 
+// In the air the button matters only to cut a fast rise short or, pressed at
+// the top of the rise, to fire a boost; every other way of holding it is the
+// same move as letting it go.
+bool useful_in_air(FrameModel::Body const& body, bool jump) {
+    if (body.jump_held && body.vy < kCutSpeed) return true;
+    if (jump && !body.jump_held) return body.boosts > 0 && body.vy >= 0;
+    return !jump;
+}
+
 }  // namespace
 
 MoveSearch::MoveSearch(FrameModel& model) : model(model) {}
@@ -132,11 +141,7 @@ MoveSearch::Plan MoveSearch::find(FrameModel::Body const& start, int column, int
                 FrameModel::Controls const controls{direction, jump == 1};
                 if (controls.jump && !from.body.jump_held && from.body.grounded && !limits.jumps)
                     continue;
-                // In the air the button matters only to cut a fast rise or to
-                // fire a boost: otherwise holding it or not is the same move.
-                if (!from.body.grounded && from.body.vy >= kCutSpeed && from.body.boosts == 0 &&
-                    controls.jump != from.body.jump_held)
-                    continue;
+                if (!from.body.grounded && !useful_in_air(from.body, controls.jump)) continue;
                 FrameModel::Body body = from.body;
                 bool allowed = true;
                 bool reached = false;
@@ -163,6 +168,7 @@ MoveSearch::Plan MoveSearch::find(FrameModel::Body const& start, int column, int
     }
 
     Plan plan;
+    plan.expansions = expansions;
     if (goal < 0) return plan;
     plan.found = true;
     std::vector<int> chain;

@@ -24,6 +24,8 @@ public:
         std::vector<FrameModel::Controls> controls;
         // The body after each frame of `controls`.
         std::vector<FrameModel::Body> bodies;
+        // How many spells of buttons the search tried.
+        int expansions = 0;
     };
 
     explicit MoveSearch(FrameModel& model);

@@ -1,13 +1,29 @@
 #include "PlanetPilot.h"
 
 #include "screens/PlanetScreen.h"
+#include "world/Planet.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+
+namespace {
+
+char const* const kMoveNames[] = {"walk", "fall", "jump", "boost", "leap"};
+
+// +1 for a step to the right, -1 to the left, 0 for none.
+int heading(Reachability::Step const& step) {
+    int const columns = Planet::kColumns;
+    int const d = ((step.to.column - step.from.column) % columns + columns) % columns;
+    return d == 0 ? 0 : (d < columns / 2 ? 1 : -1);
+}
+
+}  // namespace
 
 PlanetPilot::PlanetPilot(PlanetScreen const& screen, Audio& audio)
     : model(screen.get_planet(), audio),
       search(model),
+      recipe(model),
       reach(screen.get_planet()),
       wanted(std::min(screen.get_game_state().required_crystals(), reach.count())) {}
 
@@ -46,7 +62,9 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen) {
             plan.found && plan_frame < plan.controls.size() &&
             (plan_frame == 0 || FrameModel::matches(plan.bodies[plan_frame - 1], player));
         if (!on_course && !plan_move(screen)) {
-            failed = true;
+            // A crystal under the feet is taken on the frame after the move
+            // ends: wait a few frames before giving up.
+            failed = next_stand < route.size() || ++idle > 4;
             return hold({});
         }
         return hold(plan.controls[plan_frame++]);
@@ -62,24 +80,28 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen) {
 void PlanetPilot::plan_route() {
     route.clear();
     next_stand = 0;
-    Reachability::Place const start = reach.start();
-    route.push_back({start.column, start.row, Reachability::Move::Walk, 0});
+    Reachability::Step first;
+    first.from = reach.start();
+    first.to = reach.start();
+    route.push_back(first);
     for (Reachability::Step const& step : reach.steps()) {
-        // A walk on from a walk needs no stop in between: every column of
-        // the way is crossed on the same floor.
+        // A walk on from a walk the same way needs no stop in between: every
+        // column of the way is crossed on the same floor.
+        Reachability::Step const& last = route.back();
         if (step.move == Reachability::Move::Walk && route.size() > 1 &&
-            route.back().move == Reachability::Move::Walk) {
-            route.back().column = step.to.column;
+            last.move == Reachability::Move::Walk && step.from == last.to &&
+            heading(step) == heading(last)) {
+            route.back().to = step.to;
             continue;
         }
-        route.push_back({step.to.column, step.to.row, step.move, step.boosts});
+        route.push_back(step);
     }
 }
 
 bool PlanetPilot::plan_move(PlanetScreen const& screen) {
     Player const& player = screen.get_player();
     while (next_stand < route.size()) {
-        Stand const& stand = route[next_stand];
+        Reachability::Step const& stand = route[next_stand];
         int const spent = screen.get_power() < PlanetScreen::kPower
                               ? PlanetScreen::kPower - screen.get_power()
                               : 0;
@@ -90,19 +112,31 @@ bool PlanetPilot::plan_move(PlanetScreen const& screen) {
         int const allowed = std::max(Reachability::kMaxBoosts - spent - later, 0);
         FrameModel::Body const body = FrameModel::body_of(player, jump_held, allowed);
         if (plan.found && plan_frame >= plan.controls.size() &&
-            MoveSearch::stands_on(body, stand.column, stand.floor_row)) {
+            MoveSearch::stands_on(body, stand.to.column, stand.to.row)) {
             ++next_stand;
             plan = MoveSearch::Plan();
             continue;
         }
-        MoveSearch::Limits limits;
-        limits.jumps =
-            stand.move == Reachability::Move::Jump || stand.move == Reachability::Move::Boost;
-        plan = search.find(body, stand.column, stand.floor_row, limits);
+        // The route's own way first; a search of the physics when it fails here.
+        Reachability::Step way = stand;
+        way.boosts = std::min(std::max(way.boosts, 0), allowed);
+        plan = recipe.follow(body, way);
+        if (!plan.found) {
+            MoveSearch::Limits limits;
+            limits.jumps =
+                stand.move != Reachability::Move::Walk && stand.move != Reachability::Move::Fall;
+            limits.from_column = stand.from.column;
+            plan = search.find(body, stand.to.column, stand.to.row, limits);
+        }
         plan_frame = 0;
         if (!plan.found) {
-            reason = "no move to column " + std::to_string(stand.column) + " row " +
-                     std::to_string(stand.floor_row);
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "no %s from column %d to column %d row %d (player at %.1f, %.1f, "
+                          "speed %.3f, %d boosts allowed)",
+                          kMoveNames[static_cast<int>(stand.move)], stand.from.column,
+                          stand.to.column, stand.to.row, player.x, player.y, player.vx, allowed);
+            reason = text;
             return false;
         }
         if (!plan.controls.empty()) return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameModel.h"
+#include "MoveRecipe.h"
 #include "MoveSearch.h"
 #include "actors/Reachability.h"
 #include "input_audio/Input.h"
@@ -15,15 +16,6 @@ class PlanetScreen;
 // then calls the ship through the menu once the quota is met.
 class PlanetPilot {
 public:
-    // Where the pilot means to stand next, and how it may get there.
-    struct Stand {
-        int column;
-        int floor_row;
-        Reachability::Move move;
-        // Boosts the route keeps for this stand.
-        int boosts;
-    };
-
     // Built before the screen's first frame, while every crystal still lies
     // where the route expects it.
     PlanetPilot(PlanetScreen const& screen, Audio& audio);
@@ -48,15 +40,18 @@ private:
 
     FrameModel model;
     MoveSearch search;
+    MoveRecipe recipe;
     Reachability reach;
     int wanted;
     Phase phase = Phase::Landing;
     bool jump_held = false;
-    std::vector<Stand> route;
+    // The route's steps, with runs of walks joined into one.
+    std::vector<Reachability::Step> route;
     std::size_t next_stand = 0;
     MoveSearch::Plan plan;
     std::size_t plan_frame = 0;
     int call_frame = 0;
+    int idle = 0;
     bool failed = false;
     std::string reason;
 };

@@ -90,10 +90,11 @@ int main(int argc, char** argv) {
         }
         for (Autoplayer::Visit const& visit : player.visits()) {
             std::printf(
-                "game %d seed %u planet %d %-12s quota %d required %d reachable %d collected %d "
-                "time %.1f s%s%s\n",
-                g + 1, seed, visit.number, visit.name.c_str(), visit.quota, visit.required,
-                visit.reachable, visit.collected, visit.time / 1000.0,
+                "game %d seed %u planet %d %-12s (planet seed %u) quota %d required %d reachable "
+                "%d "
+                "collected %d time %.1f s%s%s\n",
+                g + 1, seed, visit.number, visit.name.c_str(), visit.seed, visit.quota,
+                visit.required, visit.reachable, visit.collected, visit.time / 1000.0,
                 visit.finished ? "" : " NOT FINISHED: ", visit.trouble.c_str());
             finished += visit.finished ? 1 : 0;
         }
