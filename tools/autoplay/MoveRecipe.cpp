@@ -13,6 +13,7 @@ constexpr int kMostFrames = 8000;
 constexpr double kCreep = 0.03;
 // Braking on the ground: pushing against the motion plus friction; in the air: pushing alone.
 constexpr double kGroundBrake = 0.0015;
+constexpr double kFriction = 0.0005;
 constexpr double kSlack = 0.004;
 constexpr double kTile = Planet::kTileSize;
 
@@ -24,16 +25,27 @@ double wrapped(double dx) {
 
 double centre_of(int column) { return (column + 0.5) * kTile; }
 
-// The direction to push to reach `target` and stop there: follow the
-// fastest speed from which braking still stops in time, below `cap`.
+// The direction to push to reach `target` and stop there, no faster than
+// `cap`: on the ground, coast when friction alone stops the player in time
+// and push against the motion when only braking does; in the air, where
+// nothing slows the player, brake as late as braking still stops in time.
 int steer(FrameModel::Body const& body, double target, double cap) {
-    double const brake = body.grounded ? kGroundBrake : Player::kAirAcceleration;
     double const d = wrapped(target - body.x);
-    double const wanted =
-        std::copysign(std::min(cap, std::sqrt(2 * 0.8 * brake * std::fabs(d))), d);
-    if (body.vx < wanted - kSlack) return 1;
-    if (body.vx > wanted + kSlack) return -1;
-    return 0;
+    double const toward = d > 0 ? 1 : -1;
+    double const speed = body.vx * toward;
+    double const left = std::fabs(d) - 0.5;
+    if (body.grounded) {
+        if (std::fabs(d) <= 1) return 0;
+        if (speed > 0 && speed * speed / (2 * kGroundBrake) >= left) return -toward;
+        if (speed > 0 && speed * speed / (2 * kFriction) >= left) return 0;
+        return speed < cap ? toward : 0;
+    }
+    if (std::fabs(d) <= 1) {
+        if (std::fabs(body.vx) <= kSlack) return 0;
+        return body.vx > 0 ? -1 : 1;
+    }
+    if (speed > 0 && speed * speed / (2 * Player::kAirAcceleration) >= left) return -toward;
+    return speed < cap ? toward : 0;
 }
 
 int side_of(Reachability::Step const& step) {
@@ -44,17 +56,21 @@ int side_of(Reachability::Step const& step) {
 
 MoveRecipe::MoveRecipe(FrameModel& model) : model(model) {}
 
-MoveSearch::Plan MoveRecipe::follow(FrameModel::Body const& start, Reachability::Step const& step) {
+MoveSearch::Plan MoveRecipe::follow(FrameModel::Body const& start, Reachability::Step const& step,
+                                    int variant) {
     using Move = Reachability::Move;
     MoveSearch::Plan plan;
     FrameModel::Body body = start;
     double const target = centre_of(step.to.column);
     double const floor = step.to.row * kTile;
     int const side = side_of(step);
-    // A jump starts from the middle of its column; a leap from its edge.
-    double const take_off = step.move == Move::Leap
+    // A jump starts from the middle of its column; a leap from its edge,
+    // or in the last way from the middle.
+    double const take_off = step.move == Move::Leap && variant < 2
                                 ? centre_of(step.from.column) + side * (kTile / 2 + 2)
                                 : centre_of(step.from.column);
+    bool const steering = variant > 0;
+    double const creep = kCreep / (1 + variant);
     bool jumped = false;
     bool pushing = false;
     bool airborne = false;
@@ -68,13 +84,12 @@ MoveSearch::Plan MoveRecipe::follow(FrameModel::Body const& start, Reachability:
         FrameModel::Controls controls;
         bool const leaps = step.move != Move::Walk && step.move != Move::Fall;
         if (!leaps) {
-            double const cap =
-                step.move == Move::Fall && body.grounded ? kCreep : Player::kTopSpeed;
+            double const cap = step.move == Move::Fall && body.grounded ? creep : Player::kTopSpeed;
             controls.direction = steer(body, target, cap);
         } else if (!jumped) {
             if (!body.grounded) return plan;
-            bool const ready = std::fabs(wrapped(take_off - body.x)) <= 1 &&
-                               std::fabs(body.vx) <= 0.002 && !body.jump_held;
+            bool const ready =
+                std::fabs(wrapped(take_off - body.x)) <= 1 && body.vx == 0 && !body.jump_held;
             if (ready) {
                 jumped = true;
                 controls.jump = true;
@@ -84,7 +99,8 @@ MoveSearch::Plan MoveRecipe::follow(FrameModel::Body const& start, Reachability:
             }
         } else if (step.move == Move::Leap) {
             controls.jump = !body.grounded;
-            controls.direction = body.grounded ? steer(body, target, Player::kTopSpeed) : side;
+            controls.direction =
+                body.grounded || steering ? steer(body, target, Player::kTopSpeed) : side;
         } else {
             controls.jump = true;
             if (fired < step.boosts && !body.grounded) {
@@ -94,7 +110,7 @@ MoveSearch::Plan MoveRecipe::follow(FrameModel::Body const& start, Reachability:
                     if (controls.jump) ++fired;
                 }
             }
-            if (body.y < floor + 4) pushing = true;
+            if (body.y < floor + 4 || steering) pushing = true;
             if (pushing) controls.direction = steer(body, target, Player::kTopSpeed);
         }
         if (!model.step(body, controls)) return plan;

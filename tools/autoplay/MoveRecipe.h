@@ -12,9 +12,14 @@ class MoveRecipe {
 public:
     explicit MoveRecipe(FrameModel& model);
 
-    // The buttons that make `step` from `start` and end standing on `step.to`,
-    // or a plan that is not found.
-    MoveSearch::Plan follow(FrameModel::Body const& start, Reachability::Step const& step);
+    // Ways of making a move: the route's own first, then looser ones that
+    // steer towards the target all through the flight, or creep slower.
+    static constexpr int kVariants = 3;
+
+    // The buttons that make `step` from `start` in the given way and end
+    // standing on `step.to`, or a plan that is not found.
+    MoveSearch::Plan follow(FrameModel::Body const& start, Reachability::Step const& step,
+                            int variant);
 
 private:
     FrameModel& model;

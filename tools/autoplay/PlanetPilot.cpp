@@ -24,8 +24,8 @@ PlanetPilot::PlanetPilot(PlanetScreen const& screen, Audio& audio)
     : model(screen.get_planet(), audio),
       search(model),
       recipe(model),
-      reach(screen.get_planet()),
-      wanted(std::min(screen.get_game_state().required_crystals(), reach.count())) {}
+      reach(screen.get_route()),
+      wanted(screen.get_quota()) {}
 
 int PlanetPilot::quota() const { return wanted; }
 
@@ -118,9 +118,12 @@ bool PlanetPilot::plan_move(PlanetScreen const& screen) {
             continue;
         }
         // The route's own way first; a search of the physics when it fails here.
+        plan = MoveSearch::Plan();
         Reachability::Step way = stand;
         way.boosts = std::min(std::max(way.boosts, 0), allowed);
-        plan = recipe.follow(body, way);
+        for (int variant = 0; variant < MoveRecipe::kVariants && !plan.found; ++variant) {
+            plan = recipe.follow(body, way, variant);
+        }
         if (!plan.found) {
             MoveSearch::Limits limits;
             limits.jumps =

@@ -16,12 +16,10 @@ class PlanetScreen;
 // then calls the ship through the menu once the quota is met.
 class PlanetPilot {
 public:
-    // Built before the screen's first frame, while every crystal still lies
-    // where the route expects it.
+    // Follows the route the screen worked out from where it drops the player.
     PlanetPilot(PlanetScreen const& screen, Audio& audio);
 
     Reachability const& reachability() const;
-    // The crystals the ship asks for on this planet.
     int quota() const;
 
     // The buttons to hold during the coming frame.
