@@ -32,7 +32,7 @@ double FrameModel::ground_height(Body const& body) {
     return scratch.ground_height(planet);
 }
 
-double FrameModel::gravity() const { return Player::gravity(planet); }
+double FrameModel::gravity() const { return planet.gravity(); }
 
 bool FrameModel::step(Body& body, Controls controls) {
     load(body);
