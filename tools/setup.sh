@@ -22,4 +22,4 @@ quelvane_install_packages() {
 }
 
 QUELVANE_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libstb-dev)
-QUELVANE_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps)
+QUELVANE_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps clang-format clang-tidy)
