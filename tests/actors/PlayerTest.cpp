@@ -286,8 +286,10 @@ TEST_F(PlayerTest, FacingTurnsOnlyOnTheGround) {
 // and the frame's order of speed and position.
 TEST_F(PlayerTest, JumpApexFollowsTheGravityFormulaAndTheFrameLength) {
     TilePicture const world({"P..", "###"});
+    // Written out rather than taken from the planet, so that a change to the
+    // gravitational constant of the player's formula shows here.
     world.planet->radius = 2;
-    world.planet->mass = 0.001 * 2 * 2 / Planet::kGravitation;
+    world.planet->mass = 1.6250253910217347e17;
     struct Case {
         unsigned int elapsed;
         double apex;

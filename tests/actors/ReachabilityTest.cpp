@@ -288,3 +288,48 @@ TEST(ReachabilityPhysics, EveryClimbTheModelAllowsWorksAtAnyFrameLength) {
         }
     }
 }
+
+// Every leap the model allows works at every frame length from either end of
+// the stretch of edge it starts from: A and the direction pressed together
+// from rest and held until the player lands on the far floor.
+TEST(ReachabilityPhysics, EveryLeapTheModelAllowsWorksAtAnyFrameLength) {
+    SdlAudio sound;
+    int leaps = 0;
+    for (double gravity : {0.0002, 0.0006, 0.001, 0.0012}) {
+        for (int gap = 1; gap <= 12; ++gap) {
+            for (int drop : {-2, -1, 0, 1, 3}) {
+                int const target = 510 + gap;
+                std::vector<std::string> rows(12, std::string(10 + gap + 12, '.'));
+                for (int r = 0; r < 12; ++r) {
+                    if (r >= 4) rows[r].replace(0, 10, 10, '#');
+                    if (r >= 4 + drop) rows[r].replace(10 + gap, 12, 12, '#');
+                }
+                auto planet = world(rows, 500, 96, gravity);
+                put_crystal(*planet, target, 100 + drop);
+                Reachability const route(*planet, Place{505, 100});
+                if (route.count() == 0) continue;
+                ASSERT_EQ(route.steps().back().move, Move::Leap);
+                ASSERT_EQ(route.steps().back().from, (Place{509, 100}));
+                ++leaps;
+                double const floor = 16.0 * (100 + drop);
+                for (double start : {16.0 * 510, 16.0 * 510 + 3.9}) {
+                    for (int kind = 0; kind < 4; ++kind) {
+                        std::vector<unsigned int> const frames = frames_of(kind);
+                        Pilot pilot(*planet, sound.audio, start, 1600);
+                        Player const& p = pilot.player;
+                        for (int i = 0; i < 4000; ++i) {
+                            pilot.frame(1, true, frames[i % frames.size()]);
+                            if (i > 0 && p.grounded) break;
+                        }
+                        bool const on_floor = p.y == floor || (kind >= 2 && p.y == floor + 16);
+                        EXPECT_TRUE(p.grounded && on_floor && p.x + 4 >= 16 * target &&
+                                    p.x - 4 < 16 * (target + 12))
+                            << gravity << " g, gap " << gap << ", drop " << drop << ", from "
+                            << start << ", frames " << kind << ": at " << p.x << ", " << p.y;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(leaps, 10);
+}
