@@ -19,7 +19,6 @@ constexpr double kBoostCost = 20;
 // The search trades a longer route for a faster answer.
 constexpr double kGreed = 2.0;
 constexpr double kTopSpeed = Player::kTopSpeed;
-constexpr double kTopFall = Player::kTopFallSpeed;
 constexpr double kTopRise = -Player::kJumpVelocity;
 constexpr double kCutSpeed = Player::kJumpCut;
 
