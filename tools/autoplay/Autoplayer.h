@@ -30,8 +30,9 @@ public:
         std::string trouble;
     };
 
-    // Gives up on a planet after this much game time (20 minutes).
-    static constexpr unsigned int kPatience = 20 * 60 * 1000;
+    // Gives up on a planet after this much game time (three hours): a
+    // route that visits every reachable crystal can be long.
+    static constexpr unsigned int kPatience = 3 * 60 * 60 * 1000;
 
     Autoplayer(Game& game, int planets);
     ~Autoplayer() override;
