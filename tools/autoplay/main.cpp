@@ -50,6 +50,9 @@ Game::Config headless_config() {
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    // The bot reads no events, so an interrupt must end the program itself
+    // rather than become a quit event that nobody sees.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     Game::Config config;
     config.graphics.title = "Quelvane autoplay";
     config.graphics.fullscreen = false;
