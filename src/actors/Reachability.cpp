@@ -257,7 +257,8 @@ void Reachability::solve(Planet const& planet) {
             // Straight up, then over onto the highest floor of the next
             // column once the feet are above it. Without boosts a ceiling
             // over the player may stop the rise early.
-            double const gap = kTile * (row - runs.top[node_of(column, row - 1)]);
+            int const ceiling = row > 0 ? runs.top[node_of(column, row - 1)] : kSky;
+            double const gap = kTile * (row - ceiling);
             for (int n = 0; n <= kMaxBoosts; ++n) {
                 double const high =
                     n == 0 ? std::min(motion.rise, gap - 28) + 33 : motion.headroom(n);
