@@ -1,6 +1,7 @@
 #include "engine/Game.h"
 
 #include "engine/FrameSource.h"
+#include "engine/Hasher.h"
 #include "engine/Screen.h"
 
 #include <cstdio>
@@ -112,6 +113,14 @@ bool Game::read_devices(unsigned int& elapsed) {
     elapsed = now - last_ticks;
     last_ticks = now;
     return true;
+}
+
+void Game::set_drawing(bool on) { drawing = on; }
+
+std::string Game::digest() const {
+    Hasher hasher;
+    if (screen) screen->digest(hasher);
+    return hasher.hex();
 }
 
 Input& Game::get_input() { return input; }

@@ -10,6 +10,8 @@ Screen* Screen::next_screen() const { return nullptr; }
 
 std::string Screen::get_music_track() const { return std::string(); }
 
+void Screen::digest(Hasher&) const {}
+
 void Screen::count_frame(unsigned int elapsed) {
     frame_times[frame_index] = elapsed;
     frame_index = (frame_index + 1) % frame_times.size();

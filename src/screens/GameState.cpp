@@ -1,5 +1,9 @@
 #include "screens/GameState.h"
 
+#include "engine/Hasher.h"
+
+#include <sstream>
+
 const std::array<int, 8> GameState::kRequired = {1, 2, 3, 5, 8, 12, 17, 25};
 
 GameState::GameState() = default;
@@ -11,4 +15,13 @@ int GameState::required_crystals() const {
         return kRequired[planets_cleared];
     // Past the table every planet asks for ten more: 35, 45, 55, ...
     return 10 * planets_cleared - 45;
+}
+
+void GameState::digest(Hasher& hasher) const {
+    hasher.add(planets_cleared);
+    hasher.add(crystals);
+    // The engine's text form holds all of its 624 words and its position.
+    std::ostringstream engine;
+    engine << rng;
+    hasher.add(engine.str());
 }

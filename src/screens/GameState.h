@@ -3,6 +3,8 @@
 #include <array>
 #include <random>
 
+class Hasher;
+
 // What survives from one screen to the next: the game's engine and its progress.
 class GameState {
 public:
@@ -12,6 +14,8 @@ public:
     explicit GameState(unsigned int seed);
 
     int required_crystals() const;
+    // The counters and the whole state of the engine.
+    void digest(Hasher& hasher) const;
 
     std::mt19937 rng;
     int planets_cleared = 0;

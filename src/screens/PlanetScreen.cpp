@@ -1,6 +1,7 @@
 #include "screens/PlanetScreen.h"
 
 #include "engine/Graphics.h"
+#include "engine/Hasher.h"
 #include "engine/UniformInt.h"
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
@@ -268,6 +269,49 @@ void PlanetScreen::draw(Graphics& graphics) const {
 Screen* PlanetScreen::next_screen() const { return new ShipScreen(game_state); }
 
 std::string PlanetScreen::get_music_track() const { return "depths.ogg"; }
+
+void PlanetScreen::digest(Hasher& hasher) const {
+    hasher.add(std::string("planet"));
+    game_state.digest(hasher);
+    hasher.add(planet.name);
+    hasher.add(state);
+    hasher.add(collected);
+    hasher.add(power);
+    hasher.add(menu_choice);
+    hasher.add(menu_timer);
+    hasher.add(hint);
+    hasher.add(hint_timer);
+    hasher.add(teleport_timer);
+    hasher.add(player.x);
+    hasher.add(player.y);
+    hasher.add(player.vx);
+    hasher.add(player.vy);
+    hasher.add(player.facing);
+    hasher.add(player.grounded);
+    hasher.add(player.direction);
+    hasher.add(player.walk_timer);
+    hasher.add(player.ducking);
+    hasher.add(camera.x);
+    hasher.add(camera.y);
+    // The items still lying about tell which crystals were collected.
+    hasher.add(static_cast<std::uint64_t>(planet.items.size()));
+    for (Item const& item : planet.items) {
+        hasher.add(static_cast<int>(item.type));
+        hasher.add(item.x);
+        hasher.add(item.y);
+    }
+    hasher.add(static_cast<std::uint64_t>(enemies.size()));
+    for (Enemy const& enemy : enemies) {
+        hasher.add(enemy.x);
+        hasher.add(enemy.y);
+        hasher.add(enemy.vx);
+        hasher.add(enemy.vy);
+        hasher.add(enemy.ay);
+        hasher.add(enemy.state);
+        hasher.add(enemy.timer);
+        hasher.add(enemy.facing);
+    }
+}
 
 Planet& PlanetScreen::get_planet() { return planet; }
 Planet const& PlanetScreen::get_planet() const { return planet; }

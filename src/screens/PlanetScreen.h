@@ -42,6 +42,7 @@ public:
     void draw(Graphics& graphics) const override;
     Screen* next_screen() const override;
     std::string get_music_track() const override;
+    void digest(Hasher& hasher) const override;
 
     void show_hint(std::string const& message);
     // Works out the route from where the player is dropped and the planet's

@@ -2,6 +2,7 @@
 
 #include "actors/Rect.h"
 #include "engine/Graphics.h"
+#include "engine/Hasher.h"
 #include "engine/UniformInt.h"
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
@@ -194,6 +195,27 @@ void ShipScreen::draw(Graphics& graphics) const {
 Screen* ShipScreen::next_screen() const { return new PlanetScreen(game_state); }
 
 std::string ShipScreen::get_music_track() const { return "captain.ogg"; }
+
+void ShipScreen::digest(Hasher& hasher) const {
+    hasher.add(std::string("ship"));
+    game_state.digest(hasher);
+    hasher.add(static_cast<int>(state));
+    hasher.add(warp_factor);
+    hasher.add(timer);
+    hasher.add(warp_duration);
+    for (Star const& star : stars) {
+        hasher.add(star.x);
+        hasher.add(star.y);
+        hasher.add(star.vx);
+        hasher.add(star.vy);
+        hasher.add(star.color);
+    }
+    hasher.add(message != nullptr);
+    if (message) {
+        hasher.add(message->message);
+        hasher.add(static_cast<std::uint64_t>(message->age));
+    }
+}
 
 ShipScreen::State ShipScreen::get_state() const { return state; }
 int ShipScreen::get_timer() const { return timer; }

@@ -41,6 +41,7 @@ public:
     void draw(Graphics& graphics) const override;
     Screen* next_screen() const override;
     std::string get_music_track() const override;
+    void digest(Hasher& hasher) const override;
 
     void transition(State next);
     void update_stars(unsigned int elapsed);

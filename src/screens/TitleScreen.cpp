@@ -1,6 +1,7 @@
 #include "screens/TitleScreen.h"
 
 #include "engine/Graphics.h"
+#include "engine/Hasher.h"
 #include "engine/Util.h"
 #include "input_audio/Input.h"
 #include "screens/GameState.h"
@@ -32,6 +33,14 @@ Screen* TitleScreen::next_screen() const {
 }
 
 std::string TitleScreen::get_music_track() const { return "captain.ogg"; }
+
+void TitleScreen::digest(Hasher& hasher) const {
+    hasher.add(std::string("title"));
+    hasher.add(blink_timer);
+    hasher.add(skip_ship);
+    hasher.add(seed.has_value());
+    hasher.add(seed.value_or(0));
+}
 
 unsigned int TitleScreen::get_blink_timer() const { return blink_timer; }
 bool TitleScreen::skips_ship() const { return skip_ship; }

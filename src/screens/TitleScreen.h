@@ -21,6 +21,7 @@ public:
     // A fresh game aboard the ship, or straight on a planet when Select was held.
     Screen* next_screen() const override;
     std::string get_music_track() const override;
+    void digest(Hasher& hasher) const override;
 
     unsigned int get_blink_timer() const;
     bool skips_ship() const;
