@@ -1,0 +1,107 @@
+#include "engine/Game.h"
+#include "engine/ReplayPlayer.h"
+#include "engine/ReplayReader.h"
+#include "engine/ReplayRecorder.h"
+#include "engine/ReplayWriter.h"
+#include "screens/PlanetScreen.h"
+#include "screens/TitleScreen.h"
+#include "support/Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+Game::Config headless_config() {
+    use_headless_sdl();
+    Game::Config config;
+    config.graphics = headless_graphics_config("Quelvane");
+    return config;
+}
+
+void push_key(SDL_Scancode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = key;
+    SDL_PushEvent(&event);
+}
+
+constexpr unsigned int kSeed = 424242;
+
+// Plays the real loop from the keyboard and the clock: straight to a planet
+// with Select held, then a run to the right with a few jumps.
+std::string record(std::string const& path) {
+    Game game(headless_config());
+    ReplayWriter writer;
+    EXPECT_TRUE(writer.open(path, kSeed)) << writer.error();
+    ReplayRecorder recorder(game, writer);
+    game.set_frame_source(&recorder);
+    EXPECT_TRUE(game.start(new TitleScreen(kSeed)));
+    push_key(SDL_SCANCODE_TAB, true);
+    push_key(SDL_SCANCODE_RETURN, true);
+    EXPECT_TRUE(game.step());
+    EXPECT_NE(dynamic_cast<PlanetScreen*>(game.current_screen()), nullptr);
+    push_key(SDL_SCANCODE_TAB, false);
+    push_key(SDL_SCANCODE_RETURN, false);
+    push_key(SDL_SCANCODE_RIGHT, true);
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame % 30 == 5) push_key(SDL_SCANCODE_SPACE, true);
+        if (frame % 30 == 12) push_key(SDL_SCANCODE_SPACE, false);
+        SDL_Delay(frame % 3);
+        EXPECT_TRUE(game.step());
+    }
+    EXPECT_TRUE(writer.close()) << writer.error();
+    EXPECT_EQ(writer.frames(), 91u);
+    auto* planet = dynamic_cast<PlanetScreen*>(game.current_screen());
+    EXPECT_NE(planet, nullptr);
+    if (planet != nullptr) {
+        EXPECT_GT(planet->get_player().x, 8192);
+    }
+    return game.digest();
+}
+
+std::string replay(ReplayReader& reader, bool drawing) {
+    Game game(headless_config());
+    ReplayPlayer player(reader, false);
+    game.set_frame_source(&player);
+    game.set_drawing(drawing);
+    EXPECT_TRUE(game.start(new TitleScreen(reader.seed())));
+    while (game.step()) {
+    }
+    return game.digest();
+}
+
+TEST(Replay, APlayedGameReplaysToTheSameDigest) {
+    char name[] = "/tmp/quelvane-replay-XXXXXX";
+    int const fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::string const path = name;
+    std::string const recorded = record(path);
+
+    ReplayReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.error();
+    EXPECT_EQ(reader.seed(), kSeed);
+    EXPECT_EQ(replay(reader, true), recorded);
+    reader.rewind();
+    EXPECT_EQ(replay(reader, false), recorded);
+
+    // One frame a millisecond longer: the game ends elsewhere.
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(path.c_str());
+    std::size_t const last_frame = bytes.size() - 5 - 2;
+    ASSERT_LT(static_cast<unsigned char>(bytes[last_frame + 1]), 0x7Fu);
+    bytes[last_frame + 1] = static_cast<char>(bytes[last_frame + 1] + 1);
+    ASSERT_TRUE(reader.load(bytes)) << reader.error();
+    EXPECT_NE(replay(reader, false), recorded);
+}
+
+}  // namespace
