@@ -30,6 +30,16 @@ std::function<std::string(CommandLine::Options&, std::string const&)> store(
     };
 }
 
+// The action of an option that names a file: stores the name in `field`.
+std::function<std::string(CommandLine::Options&, std::string const&)> store_file(
+    std::optional<std::string> CommandLine::Options::*field) {
+    return [field](CommandLine::Options& options, std::string const& value) {
+        if (value.empty()) return std::string("is empty");
+        options.*field = value;
+        return std::string();
+    };
+}
+
 CommandLine::Option const* find_long(std::string const& name) {
     for (auto const& option : CommandLine::options()) {
         if (option.name == name) return &option;
@@ -58,6 +68,12 @@ std::vector<CommandLine::Option> const& CommandLine::options() {
              if (error.empty()) options.seed = seed;
              return error;
          }},
+        {"record", '\0', "FILE", "record the game's seed and every frame's input to FILE",
+         store_file(&Options::record)},
+        {"replay", '\0', "FILE", "play the game recorded in FILE, then print its digest",
+         store_file(&Options::replay)},
+        {"fast", '\0', "", "with --replay: as fast as possible, without a window",
+         store(&Options::fast, true)},
         {"help", 'h', "", "show this help and exit", store(&Options::help, true)},
         {"version", '\0', "", "show the version and exit", store(&Options::version, true)},
     };
@@ -118,6 +134,14 @@ CommandLine::Result CommandLine::parse(std::vector<std::string> const& arguments
             result.error = "invalid value '" + value + "' for " + shown + ": " + error;
             return result;
         }
+    }
+    Options const& options = result.options;
+    if (options.record && options.replay) {
+        result.error = "--record and --replay cannot be used together";
+    } else if (options.replay && options.seed) {
+        result.error = "--seed cannot be used with --replay: a replay holds its own seed";
+    } else if (options.fast && !options.replay) {
+        result.error = "--fast works only with --replay";
     }
     return result;
 }

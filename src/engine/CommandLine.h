@@ -16,6 +16,9 @@ public:
         bool version = false;
         std::optional<bool> fullscreen;
         std::optional<unsigned int> seed;
+        std::optional<std::string> record;
+        std::optional<std::string> replay;
+        bool fast = false;
     };
 
     // One option the game understands. `value_name` is empty for a flag;
