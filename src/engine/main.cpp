@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -66,6 +67,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A recording's seed is drawn now, as a new game would draw it, so that
+    // the file holds it from the start.
+    std::optional<unsigned int> seed = options.seed;
+    ReplayWriter writer;
+    if (options.record) {
+        if (!seed) seed = Util::random_seed();
+        if (!writer.open(*options.record, *seed)) {
+            std::fprintf(stderr, "%s: cannot record to %s\n", program.c_str(),
+                         writer.error().c_str());
+            return kExitBadFile;
+        }
+    }
+
     Game::Config config;
     config.graphics.title = "Quelvane";
     config.graphics.fullscreen = options.fullscreen.value_or(false);
@@ -89,13 +103,6 @@ int main(int argc, char** argv) {
         return status;
     }
     if (options.record) {
-        unsigned int const seed = options.seed ? *options.seed : Util::random_seed();
-        ReplayWriter writer;
-        if (!writer.open(*options.record, seed)) {
-            std::fprintf(stderr, "%s: cannot record to %s\n", program.c_str(),
-                         writer.error().c_str());
-            return kExitBadFile;
-        }
         ReplayRecorder recorder(game, writer);
         game.set_frame_source(&recorder);
         int const status = game.loop(new TitleScreen(seed));
@@ -107,5 +114,5 @@ int main(int argc, char** argv) {
         if (status == 0) print_digest(game);
         return status;
     }
-    return game.loop(new TitleScreen(options.seed));
+    return game.loop(new TitleScreen(seed));
 }

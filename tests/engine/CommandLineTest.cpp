@@ -96,8 +96,48 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"seed_too_large",
             {"--seed=4294967296"},
             "invalid value '4294967296' for --seed: is larger than 4294967295"},
+        Bad{"record_empty", {"--record="}, "invalid value '' for --record: is empty"},
+        Bad{"replay_missing", {"--replay"}, "option '--replay' requires an argument"},
+        Bad{"fast_with_value", {"--fast=1"}, "option '--fast' doesn't allow an argument"},
+        Bad{"record_and_replay",
+            {"--record=a", "--replay=b"},
+            "--record and --replay cannot be used together"},
+        Bad{"replay_with_seed",
+            {"--replay=b", "--seed=1"},
+            "--seed cannot be used with --replay: a replay holds its own seed"},
+        Bad{"fast_alone", {"--fast"}, "--fast works only with --replay"},
         Bad{"first_error_stops", {"--seed=1", "--fly", "--seed=x"}, "unrecognized option '--fly'"}),
     [](testing::TestParamInfo<Bad> const& info) { return info.param.name; });
+
+struct Replaying {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::optional<std::string> record;
+    std::optional<std::string> replay;
+    bool fast;
+};
+
+void PrintTo(Replaying const& c, std::ostream* os) { *os << c.name; }
+
+class ReplayingCommandLine : public testing::TestWithParam<Replaying> {};
+
+TEST_P(ReplayingCommandLine, GivesItsFiles) {
+    Replaying const& c = GetParam();
+    CommandLine::Result const result = CommandLine::parse(c.arguments);
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.options.record, c.record);
+    EXPECT_EQ(result.options.replay, c.replay);
+    EXPECT_EQ(result.options.fast, c.fast);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, ReplayingCommandLine,
+    testing::Values(Replaying{"neither", {}, std::nullopt, std::nullopt, false},
+                    Replaying{
+                        "record", {"--record", "a.qvr", "--seed=3"}, "a.qvr", std::nullopt, false},
+                    Replaying{"replay", {"--replay=b.qvr"}, std::nullopt, "b.qvr", false},
+                    Replaying{"replay_fast", {"--fast", "--replay", "-"}, std::nullopt, "-", true}),
+    [](testing::TestParamInfo<Replaying> const& info) { return info.param.name; });
 
 TEST(CommandLine, UsageListsEveryOptionAndArgvSkipsTheProgramName) {
     std::string const usage = CommandLine::usage("quelvane");

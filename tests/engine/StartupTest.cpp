@@ -160,4 +160,86 @@ TEST(Startup, HelpAndVersionGoToStandardOutputAndABadOptionFailsWithStatusTwo) {
               "quelvane: invalid value 'many' for --seed: is not a whole number\n" + help.out);
 }
 
+// The replays of the test suite, their digests, and the content they were recorded with.
+struct Goldens {
+    std::filesystem::path root = std::filesystem::current_path();
+    std::string replay(std::string const& name) const {
+        return (root / "tests" / "replays" / name).string();
+    }
+    std::string digest(std::string const& name) const {
+        std::ifstream in(root / "tests" / "replays" / "digests.txt");
+        std::string file;
+        std::string digest;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            if (fields >> file >> digest && file == name) return digest;
+        }
+        return "";
+    }
+    std::map<std::string, std::string> headless() const {
+        return {{"DISPLAY", ""},
+                {"WAYLAND_DISPLAY", ""},
+                {"SDL_VIDEODRIVER", ""},
+                {"SDL_AUDIODRIVER", ""},
+                {"QUELVANE_DATA_DIR", (root / "content").string()},
+                {"ASAN_OPTIONS", without_leak_check()}};
+    }
+};
+
+TEST(Startup, AFastReplayNeedsNoDisplayAndPrintsTheDigestOfItsEnd) {
+    Goldens const goldens;
+    TempContent content;
+    Outcome const outcome = run_game(goldens.headless(), std::chrono::milliseconds(0),
+                                     {"--replay", goldens.replay("first-landing.qvr"), "--fast"});
+    ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "digest: " + goldens.digest("first-landing.qvr") + "\n");
+}
+
+TEST(Startup, AGameRecordedFromTheClockReplaysToTheSameDigest) {
+    Goldens const goldens;
+    TempContent content;
+    auto environment = goldens.headless();
+    environment["SDL_VIDEODRIVER"] = "offscreen";
+    environment["SDL_RENDER_DRIVER"] = "software";
+    environment["SDL_AUDIODRIVER"] = "dummy";
+    Outcome const recorded = run_game(environment, std::chrono::milliseconds(1500),
+                                      {"--seed", "5", "--record", "game.qvr"});
+    ASSERT_TRUE(recorded.exited) << recorded.status << "\n" << recorded.err;
+    EXPECT_EQ(recorded.status, 0) << recorded.err;
+    ASSERT_EQ(recorded.out.rfind("digest: ", 0), 0u) << recorded.out;
+
+    Outcome const replayed =
+        run_game(goldens.headless(), std::chrono::milliseconds(0), {"--replay=game.qvr", "--fast"});
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
+}
+
+TEST(Startup, ABadReplayOrRecordingFileFailsWithStatusTwoAndOneLine) {
+    Goldens const goldens;
+    TempContent content;
+    content.write_file("garbage.qvr", "this is no recording of a game");
+    content.write_file("empty.qvr", "");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string says;
+    };
+    std::string const folder = content.path("").string();
+    for (Case const& c :
+         std::vector<Case>{{{"--fast", "--replay", "content/garbage.qvr"}, "wrong magic"},
+                           {{"--replay", "content/empty.qvr"}, "empty file"},
+                           {{"--replay", folder}, "is a folder"},
+                           {{"--replay", "content/absent.qvr"}, "No such file or directory"},
+                           {{"--record", folder}, "Is a directory"}}) {
+        Outcome const outcome =
+            run_game(goldens.headless(), std::chrono::milliseconds(0), c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments.back();
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.rfind("quelvane: cannot re", 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+}
+
 }  // namespace
