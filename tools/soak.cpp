@@ -5,8 +5,8 @@
 // Usage: soak [--seed N] [--seconds S] [--record FILE] [--draw] [--until-planet K]
 #include "engine/FrameSource.h"
 #include "engine/Game.h"
-#include "engine/ReplayWriter.h"
 #include "engine/UniformInt.h"
+#include "input_audio/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"

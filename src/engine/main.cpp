@@ -1,11 +1,11 @@
 #include "engine/CommandLine.h"
 #include "engine/DataPath.h"
 #include "engine/Game.h"
-#include "engine/ReplayPlayer.h"
-#include "engine/ReplayReader.h"
-#include "engine/ReplayRecorder.h"
-#include "engine/ReplayWriter.h"
 #include "engine/Util.h"
+#include "input_audio/ReplayPlayer.h"
+#include "input_audio/ReplayReader.h"
+#include "input_audio/ReplayRecorder.h"
+#include "input_audio/ReplayWriter.h"
 #include "screens/TitleScreen.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "engine/Game.h"
-#include "engine/ReplayPlayer.h"
-#include "engine/ReplayReader.h"
+#include "input_audio/ReplayPlayer.h"
+#include "input_audio/ReplayReader.h"
 #include "screens/TitleScreen.h"
 #include "support/Headless.h"
 

@@ -1,7 +1,7 @@
-#include "engine/ReplayPlayer.h"
+#include "input_audio/ReplayPlayer.h"
 
-#include "engine/ReplayReader.h"
 #include "input_audio/Input.h"
+#include "input_audio/ReplayReader.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
-#include "engine/ReplayRecorder.h"
+#include "input_audio/ReplayRecorder.h"
 
 #include "engine/Game.h"
-#include "engine/ReplayWriter.h"
+#include "input_audio/ReplayWriter.h"
 
 ReplayRecorder::ReplayRecorder(Game& game, ReplayWriter& writer) : game(game), writer(writer) {}
 

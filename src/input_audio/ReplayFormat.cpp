@@ -1,4 +1,4 @@
-#include "engine/ReplayFormat.h"
+#include "input_audio/ReplayFormat.h"
 
 std::uint32_t ReplayFormat::mask(Input::ButtonSet const& buttons) {
     std::uint32_t result = 0;

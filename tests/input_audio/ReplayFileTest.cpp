@@ -1,7 +1,7 @@
-#include "engine/ReplayFormat.h"
-#include "engine/ReplayReader.h"
-#include "engine/ReplayWriter.h"
 #include "engine/UniformInt.h"
+#include "input_audio/ReplayFormat.h"
+#include "input_audio/ReplayReader.h"
+#include "input_audio/ReplayWriter.h"
 #include "support/TempContent.h"
 
 #include <gtest/gtest.h>

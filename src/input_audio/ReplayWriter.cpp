@@ -1,6 +1,6 @@
-#include "engine/ReplayWriter.h"
+#include "input_audio/ReplayWriter.h"
 
-#include "engine/ReplayFormat.h"
+#include "input_audio/ReplayFormat.h"
 
 #include <array>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "engine/ReplayReader.h"
+#include "input_audio/ReplayReader.h"
 
-#include "engine/ReplayFormat.h"
+#include "input_audio/ReplayFormat.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
