@@ -115,8 +115,6 @@ bool Game::read_devices(unsigned int& elapsed) {
     return true;
 }
 
-void Game::set_drawing(bool on) { drawing = on; }
-
 std::string Game::digest() const {
     Hasher hasher;
     if (screen) screen->digest(hasher);

@@ -49,8 +49,6 @@ public:
     // plays the game switches drawing off; every screen still updates as before.
     void set_drawing(bool on);
 
-    // Whether frames are drawn; a replay that nobody watches skips drawing.
-    void set_drawing(bool on);
     // A hash of the current screen's state, as sixteen hexadecimal digits.
     std::string digest() const;
 

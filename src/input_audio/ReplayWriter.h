@@ -16,7 +16,7 @@ public:
 
     // Creates the file and writes its header; false with error() set when
     // the file cannot be created.
-    bool open(std::string const& path, unsigned int seed);
+    bool open(std::string const& name, unsigned int seed);
     // One frame: the input after its event pass and its elapsed time.
     void add(Input::State const& state, unsigned int elapsed);
     // Ends the file; false with error() set when any write failed.
