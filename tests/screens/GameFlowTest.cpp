@@ -37,12 +37,16 @@ void push_key(SDL_Scancode key, bool down) {
     SDL_PushEvent(&event);
 }
 
+// A planet's quota depends on its caves, so the flow below plays one seed:
+// both of its planets ask for their full number of crystals.
+constexpr unsigned int kFlowSeed = 1;
+
 // The whole game through the real shell: events in, frames out.
 class GameFlowTest : public ::testing::Test {
 protected:
     Game game{headless_config()};
 
-    void SetUp() override { ASSERT_TRUE(game.start(new TitleScreen())); }
+    void SetUp() override { ASSERT_TRUE(game.start(new TitleScreen(kFlowSeed))); }
 
     // A key goes down in one frame and up in the next.
     void tap(SDL_Scancode key) {
