@@ -64,8 +64,20 @@ cd "$root" || fail "cannot enter $root"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$binary" >"$work/game.log" 2>&1 &
 game=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quelvane$' 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "no window named Quelvane appeared"
+# Polled rather than waited on with --sync: one search can fail on an X error
+# while the window is being mapped, and that must not end the wait.
+window=""
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Quelvane$' 2>>"$work/xdotool.log" | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$game" 2>/dev/null || fail "the game ended before its window appeared"
+    sleep 0.1
+done
+if [ -z "$window" ]; then
+    echo "--- xdotool said ---" >&2
+    tail -n 20 "$work/xdotool.log" >&2
+    fail "no window named Quelvane appeared within 30 s"
+fi
 kill -0 "$game" 2>/dev/null || fail "the game ended before it was asked to"
 
 # Let the title run a moment, then start a game with Return.
