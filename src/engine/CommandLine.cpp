@@ -165,6 +165,9 @@ std::string CommandLine::usage(std::string const& program) {
         line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ') : "  ";
         text += line + option.help + "\n";
     }
+    text +=
+        "\nF switches full-screen mode and F12 saves a screenshot in ~/Pictures/Quelvane.\n"
+        "Settings are kept in ~/.config/quelvane/settings.ini ($XDG_CONFIG_HOME).\n";
     return text;
 }
 

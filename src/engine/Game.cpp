@@ -5,6 +5,7 @@
 #include "engine/Screen.h"
 
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
 Game::Game(Config const& config) : config(config) { init(); }
@@ -88,13 +89,18 @@ bool Game::step() {
     bool const going_on =
         frame_source != nullptr ? frame_source->next_frame(input, elapsed) : read_devices(elapsed);
     if (!going_on) return false;
-    if (input.pressed(Input::Button::Fullscreen)) graphics->toggle_fullscreen();
+    if (input.pressed(Input::Button::Fullscreen)) {
+        graphics->toggle_fullscreen();
+        if (fullscreen_listener) fullscreen_listener(graphics->fullscreen());
+    }
     screen->count_frame(elapsed);
     if (screen->update(input, *audio, elapsed)) {
         if (drawing) {
             graphics->clear();
             screen->draw(*graphics);
             graphics->flip();
+            if (input.pressed(Input::Button::Screenshot) && !screenshot_folder.empty())
+                save_screenshot();
         }
     } else {
         set_screen(screen->next_screen());
@@ -119,6 +125,40 @@ std::string Game::digest() const {
     Hasher hasher;
     if (screen) screen->digest(hasher);
     return hasher.hex();
+}
+
+void Game::on_fullscreen_change(std::function<void(bool)> listener) {
+    fullscreen_listener = std::move(listener);
+}
+
+void Game::set_screenshot_folder(std::filesystem::path folder) {
+    screenshot_folder = std::move(folder);
+}
+
+void Game::save_screenshot() {
+    std::time_t const now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    std::filesystem::path file = screenshot_folder / (std::string("quelvane_") + stamp + ".png");
+    std::error_code error;
+    // Several shots within one second are numbered.
+    for (int n = 2; std::filesystem::exists(file, error); ++n)
+        file = screenshot_folder /
+               (std::string("quelvane_") + stamp + "_" + std::to_string(n) + ".png");
+    std::filesystem::create_directories(screenshot_folder, error);
+    std::string const failure =
+        error ? error.message() : graphics->save_picture(file.string(), [this](Graphics& target) {
+            target.clear();
+            screen->draw(target);
+        });
+    if (failure.empty()) {
+        std::printf("Screenshot saved to %s\n", file.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "Cannot save a screenshot to %s: %s\n", file.c_str(), failure.c_str());
+    }
 }
 
 Input& Game::get_input() { return input; }

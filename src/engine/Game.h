@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +53,13 @@ public:
 
     // A hash of the current screen's state, as sixteen hexadecimal digits.
     std::string digest() const;
+    // Called with the new mode whenever the player switches full-screen.
+    void on_fullscreen_change(std::function<void(bool)> listener);
+    // The Screenshot button saves each picture into `folder`; empty: it does nothing.
+    void set_screenshot_folder(std::filesystem::path folder);
+    // Saves the current screen's picture in the screenshot folder and says
+    // where on the standard output, or why not on the standard error stream.
+    void save_screenshot();
 
     Input& get_input();
     Graphics* get_graphics();
@@ -68,4 +77,6 @@ private:
     std::string music_track;
     FrameSource* frame_source = nullptr;
     bool drawing = true;
+    std::function<void(bool)> fullscreen_listener;
+    std::filesystem::path screenshot_folder;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +137,33 @@ void Graphics::blit_ex(std::string const& name, SDL_Rect const* source, SDL_Rect
                      to_sdl_flip(flip));
 }
 
+std::string Graphics::save_picture(std::string const& path,
+                                   std::function<void(Graphics&)> const& draw) {
+    SDL_Renderer* renderer = renderer_handle.get();
+    if (renderer == nullptr) return "no renderer";
+    // Drawn again into a texture of the logical size, the picture comes out
+    // pixel for pixel, whatever the window's size and borders.
+    std::unique_ptr<SDL_Texture, TextureDeleter> target(SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, config.width, config.height));
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> picture(
+        SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    if (!target || !picture || SDL_SetRenderTarget(renderer, target.get()) != 0)
+        return SDL_GetError();
+    draw(*this);
+    int const read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                          picture->pixels, picture->pitch);
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (read != 0) return SDL_GetError();
+    // Opaque, whatever blending left in the target's alpha.
+    for (int y = 0; y < config.height; ++y) {
+        auto* row = static_cast<Uint8*>(picture->pixels) + y * picture->pitch;
+        for (int x = 0; x < config.width; ++x) row[x * 4 + 3] = 255;
+    }
+    if (IMG_SavePNG(picture.get(), path.c_str()) != 0) return SDL_GetError();
+    return {};
+}
+
 void Graphics::clear() { clear(0x000000FFu); }
 
 void Graphics::clear(unsigned int color) {
@@ -156,9 +184,36 @@ void Graphics::toggle_fullscreen() {
     if (!config.fullscreen) set_window_size();
 }
 
+Graphics::Placement Graphics::place_window(SDL_Rect const& usable, Borders const& borders,
+                                           int width, int height, int scale) {
+    int const room_w = usable.w - borders.left - borders.right;
+    int const room_h = usable.h - borders.top - borders.bottom;
+    int fitting = scale;
+    while (fitting > 1 && (fitting * width > room_w || fitting * height > room_h)) --fitting;
+    fitting = std::max(fitting, 1);
+    int const w = fitting * width;
+    int const h = fitting * height;
+    return {fitting,
+            {usable.x + borders.left + std::max(0, (room_w - w) / 2),
+             usable.y + borders.top + std::max(0, (room_h - h) / 2), w, h}};
+}
+
 void Graphics::set_window_size() {
-    SDL_SetWindowSize(window_handle.get(), config.scale * config.width,
-                      config.scale * config.height);
+    SDL_Window* window = window_handle.get();
+    int const display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        SDL_SetWindowSize(window, config.scale * config.width, config.scale * config.height);
+        return;
+    }
+    Borders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0)
+        borders = Borders();
+    Placement const placement =
+        place_window(usable, borders, config.width, config.height, config.scale);
+    SDL_SetWindowSize(window, placement.window.w, placement.window.h);
+    SDL_SetWindowPosition(window, placement.window.x, placement.window.y);
 }
 
 bool Graphics::fullscreen() const { return config.fullscreen; }

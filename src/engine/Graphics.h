@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,28 @@ public:
 
     enum class FlipDirection { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };
 
+    // The frame a window manager puts around the window, in pixels.
+    struct Borders {
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+    };
+
+    // Where a window of the logical picture goes on a display.
+    struct Placement {
+        int scale;
+        // The window's inside, in desktop coordinates.
+        SDL_Rect window;
+    };
+
+    // The largest whole scale up to `scale` (never below 1) at which a
+    // `width` x `height` picture and its borders fit into `usable`, and the
+    // window centred there; a window larger than the display keeps its top
+    // left corner, with the title bar, on it.
+    static Placement place_window(SDL_Rect const& usable, Borders const& borders, int width,
+                                  int height, int scale);
+
     explicit Graphics(Config const& config);
     ~Graphics();
     Graphics(Graphics const&) = delete;
@@ -50,12 +73,18 @@ public:
     void blit_ex(std::string const& name, SDL_Rect const* source, SDL_Rect const* destination,
                  float angle, SDL_Point const* center, FlipDirection flip);
 
+    // Saves the logical picture that `draw` paints as a PNG. Returns an
+    // error line, empty on success.
+    std::string save_picture(std::string const& path, std::function<void(Graphics&)> const& draw);
+
     void clear();
     void clear(unsigned int color);
     void flip();
     void set_color(int color);
 
     void toggle_fullscreen();
+    // Sizes the window to the scale, or the largest that fits its display,
+    // and centres it on the display.
     void set_window_size();
     bool fullscreen() const;
 

@@ -1,6 +1,8 @@
 #include "engine/CommandLine.h"
 #include "engine/DataPath.h"
 #include "engine/Game.h"
+#include "engine/Settings.h"
+#include "engine/UserFolders.h"
 #include "engine/Util.h"
 #include "input_audio/ReplayPlayer.h"
 #include "input_audio/ReplayReader.h"
@@ -8,11 +10,14 @@
 #include "input_audio/ReplayWriter.h"
 #include "screens/TitleScreen.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +53,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+#ifdef QUELVANE_APP_ID
+    // Desktops match the window to its desktop entry and icon by its class.
+    setenv("SDL_VIDEO_X11_WMCLASS", QUELVANE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", QUELVANE_APP_ID, 0);
+#endif
+    SDL_SetHint(SDL_HINT_APP_NAME, "Quelvane");
+
     DataPath const data = DataPath::locate();
     if (!data.found()) std::fprintf(stderr, "%s\n", data.missing_message().c_str());
 
@@ -80,19 +92,37 @@ int main(int argc, char** argv) {
         }
     }
 
+    UserFolders const folders = UserFolders::from_environment();
+    std::filesystem::path const settings_file = folders.config() / "settings.ini";
+    std::vector<std::string> messages;
+    Settings settings = Settings::load(settings_file, messages);
+    for (auto const& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
+
     Game::Config config;
     config.graphics.title = "Quelvane";
-    config.graphics.fullscreen = options.fullscreen.value_or(false);
+    config.graphics.fullscreen = options.fullscreen.value_or(settings.fullscreen());
     config.graphics.scale = 2;
     config.graphics.width = Graphics::kViewWidth;
     config.graphics.height = Graphics::kViewHeight;
     config.graphics.content = data.folder();
     config.audio.content = data.folder();
+    config.audio.music_volume = settings.music_volume();
+    config.audio.effects_volume = settings.effects_volume();
     if (options.replay && options.fast) {
         config.graphics.accelerated = false;
         config.graphics.vsync = false;
     }
     Game game(config);
+    game.get_input().set_key_binds(settings.key_binds());
+    game.set_screenshot_folder(folders.screenshots());
+    // F is remembered; a folder that cannot be written to is reported once.
+    bool save_failed = false;
+    game.on_fullscreen_change([&](bool on) {
+        settings.set_fullscreen(on);
+        std::string const error = settings.save(settings_file);
+        if (!error.empty() && !save_failed) std::fprintf(stderr, "%s\n", error.c_str());
+        save_failed = save_failed || !error.empty();
+    });
 
     if (options.replay) {
         ReplayPlayer player(reader, !options.fast);

@@ -14,6 +14,8 @@ void Audio::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(mus
 Audio::Audio(Config const& config) : config(config) {
     // Without a device the game plays on in silence: every mixer call fails quietly.
     Mix_OpenAudio(config.frequency, config.format, config.channels, config.chunk_size);
+    Mix_VolumeMusic(config.music_volume * MIX_MAX_VOLUME / 100);
+    Mix_Volume(-1, config.effects_volume * MIX_MAX_VOLUME / 100);
 }
 
 Audio::~Audio() {

@@ -18,6 +18,9 @@ public:
         int chunk_size = 1024;
         Uint16 format = AUDIO_S16LSB;
         int fade_time = 500;
+        // 0 (silent) to 100 (the mixer's full volume).
+        int music_volume = 100;
+        int effects_volume = 100;
         // The folder samples and music are read from, ending in '/'.
         std::string content = DataPath::kFallback;
     };

@@ -185,6 +185,8 @@ Input::Button Input::padbind(SDL_GameControllerButton button) const {
 
 void Input::bind_key(SDL_Scancode key, Button button) { key_binds[key] = button; }
 
+void Input::set_key_binds(KeyBinds const& binds) { key_binds = binds; }
+
 void Input::bind_pad(SDL_GameControllerButton pad_button, Button button) {
     pad_binds[pad_button] = button;
 }

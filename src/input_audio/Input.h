@@ -30,6 +30,7 @@ public:
         L = 11,
         R = 12,
         Fullscreen = 17,
+        Screenshot = 18,
     };
 
     using KeyBinds = std::unordered_map<int, Button>;
@@ -79,6 +80,8 @@ public:
     void bind_key(SDL_Scancode key, Button button);
     void bind_pad(SDL_GameControllerButton pad_button, Button button);
     void bind_axis(int axis, Button negative, Button positive);
+    // Replaces every key binding with `binds`.
+    void set_key_binds(KeyBinds const& binds);
 
     void begin_editing();
     void end_editing();

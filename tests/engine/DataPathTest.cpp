@@ -1,4 +1,5 @@
 #include "engine/DataPath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,8 @@ namespace fs = std::filesystem;
 class DataPathTest : public testing::Test {
 protected:
     DataPathTest() {
-        std::string pattern = (fs::temp_directory_path() / "quelvane-data-XXXXXX").string();
-        root = mkdtemp(pattern.data());
         fs::create_directories(root / "work");
         fs::create_directories(root / "prefix/bin");
-    }
-    ~DataPathTest() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     std::string dir(std::string const& relative) const { return (root / relative).string(); }
@@ -32,7 +27,8 @@ protected:
         return DataPath::locate(variable, root / "work", dir("prefix/bin") + "/");
     }
 
-    fs::path root;
+    TempFolder folder;
+    fs::path const& root = folder.path();
 };
 
 // The installed folder sits where the build says, relative to the executable's folder.

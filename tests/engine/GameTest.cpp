@@ -4,6 +4,7 @@
 #include "engine/Screen.h"
 #include "support/TempContent.h"
 
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -248,6 +250,69 @@ TEST_F(GameShell, FTogglesFullscreenBeforeTheScreenSeesTheFrame) {
     // Held, not pressed again: no second toggle.
     EXPECT_TRUE(game.step());
     EXPECT_TRUE(game.get_graphics()->fullscreen());
+}
+
+// Black, with one white pixel in two opposite corners of the picture.
+class CornersScreen : public Screen {
+public:
+    bool update(Input const&, Audio&, unsigned int) override { return true; }
+    void draw(Graphics& graphics) const override {
+        graphics.clear();
+        graphics.draw_pixel({0, 0}, 0xFFFFFFFFu);
+        graphics.draw_pixel({graphics.width() - 1, graphics.height() - 1}, 0xFFFFFFFFu);
+    }
+};
+
+TEST_F(GameShell, F12SavesTheLogicalPictureEvenFullScreenAndFTellsItsListener) {
+    std::vector<bool> modes;
+    game.on_fullscreen_change([&](bool on) { modes.push_back(on); });
+    std::filesystem::path const folder = content.path("Pictures/Quelvane");
+    game.set_screenshot_folder(folder);
+    game.get_input().bind_key(SDL_SCANCODE_F12, Input::Button::Screenshot);
+    ASSERT_TRUE(game.start(new CornersScreen()));
+    // Full-screen puts the 64 x 64 picture, scaled, between bars on the desktop.
+    push_key(SDL_SCANCODE_F);
+    push_key(SDL_SCANCODE_F12);
+    ASSERT_TRUE(game.step());
+    EXPECT_EQ(modes, std::vector<bool>{true});
+    push_key(SDL_SCANCODE_F12);
+    ASSERT_TRUE(game.step());
+
+    std::vector<std::filesystem::path> shots;
+    for (auto const& entry : std::filesystem::directory_iterator(folder)) shots.push_back(entry);
+    ASSERT_EQ(shots.size(), 2u);
+    for (auto const& shot : shots) {
+        EXPECT_EQ(shot.extension(), ".png");
+        SDL_Surface* picture = IMG_Load(shot.c_str());
+        ASSERT_NE(picture, nullptr) << shot;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA8888, 0);
+        EXPECT_EQ(rgba->w, 64);
+        EXPECT_EQ(rgba->h, 64);
+        auto const at = [&](int x, int y) {
+            return static_cast<std::uint32_t const*>(rgba->pixels)[y * rgba->pitch / 4 + x];
+        };
+        EXPECT_EQ(at(0, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(at(1, 0), 0x000000FFu);
+        EXPECT_EQ(at(63, 63), 0xFFFFFFFFu);
+        EXPECT_EQ(at(62, 63), 0x000000FFu);
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(picture);
+    }
+}
+
+TEST_F(GameShell, AScreenshotThatCannotBeSavedIsReportedAndTheGameGoesOn) {
+    content.write_file("taken", "a file where the folder should be");
+    game.set_screenshot_folder(content.path("taken"));
+    game.get_input().bind_key(SDL_SCANCODE_F12, Input::Button::Screenshot);
+    ASSERT_TRUE(game.start(new CornersScreen()));
+    push_key(SDL_SCANCODE_F12);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(game.step());
+    std::string const errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.rfind("Cannot save a screenshot to " + content.path("taken").string(), 0), 0u)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_TRUE(game.step());
 }
 
 TEST_F(GameShell, LoopRunsUntilTheLastScreenLeavesAndReturnsZero) {

@@ -23,6 +23,26 @@ std::uint32_t quadrants(int x, int y, int size) {
     return right ? kYellow : kBlue;
 }
 
+// The window the device should have made on the display it is on.
+SDL_Rect fitted_window(Graphics const& graphics, int scale) {
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(graphics.window()), &usable);
+    return Graphics::place_window(usable, {}, graphics.width(), graphics.height(), scale).window;
+}
+
+void expect_window(Graphics const& graphics, SDL_Rect const& expected) {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowPosition(graphics.window(), &x, &y);
+    SDL_GetWindowSize(graphics.window(), &w, &h);
+    EXPECT_EQ(x, expected.x);
+    EXPECT_EQ(y, expected.y);
+    EXPECT_EQ(w, expected.w);
+    EXPECT_EQ(h, expected.h);
+}
+
 int count(std::string const& haystack, std::string const& needle) {
     int n = 0;
     for (auto at = haystack.find(needle); at != std::string::npos;
@@ -35,11 +55,9 @@ TEST(GraphicsDevice, OpensAScaledResizableWindowAroundTheLogicalPicture) {
     Canvas canvas(512, 448, 2);
     Graphics& graphics = *canvas.graphics;
     EXPECT_TRUE(graphics.usable()) << graphics.reason();
+    expect_window(graphics, fitted_window(graphics, 2));
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(graphics.window(), &w, &h);
-    EXPECT_EQ(w, 1024);
-    EXPECT_EQ(h, 896);
     SDL_RenderGetLogicalSize(graphics.renderer(), &w, &h);
     EXPECT_EQ(w, 512);
     EXPECT_EQ(h, 448);
@@ -69,12 +87,53 @@ TEST(GraphicsDevice, ToggleFullscreenTwiceRestoresTheConfiguredWindowSize) {
     graphics.toggle_fullscreen();
     EXPECT_FALSE(graphics.fullscreen());
     EXPECT_FALSE(SDL_GetWindowFlags(graphics.window()) & SDL_WINDOW_FULLSCREEN);
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(graphics.window(), &w, &h);
-    EXPECT_EQ(w, 1024);
-    EXPECT_EQ(h, 896);
+    expect_window(graphics, fitted_window(graphics, 2));
 }
+
+struct Fit {
+    std::string name;
+    SDL_Rect usable;
+    Graphics::Borders borders;
+    int scale;
+    int expected_scale;
+    SDL_Rect expected;
+};
+
+void PrintTo(Fit const& c, std::ostream* os) { *os << c.name; }
+
+class WindowFit : public testing::TestWithParam<Fit> {};
+
+TEST_P(WindowFit, TakesTheLargestScaleThatFitsAndCentresTheWindow) {
+    Fit const& c = GetParam();
+    Graphics::Placement const placement =
+        Graphics::place_window(c.usable, c.borders, 512, 448, c.scale);
+    EXPECT_EQ(placement.scale, c.expected_scale);
+    EXPECT_EQ(placement.window.x, c.expected.x);
+    EXPECT_EQ(placement.window.y, c.expected.y);
+    EXPECT_EQ(placement.window.w, c.expected.w);
+    EXPECT_EQ(placement.window.h, c.expected.h);
+}
+
+// 512 x 448 at scale 2 is 1024 x 896.
+INSTANTIATE_TEST_SUITE_P(
+    GraphicsDevice, WindowFit,
+    testing::Values(
+        Fit{"full_hd", {0, 0, 1920, 1080}, {}, 2, 2, {448, 92, 1024, 896}},
+        Fit{"exactly_fits", {0, 0, 1024, 896}, {}, 2, 2, {0, 0, 1024, 896}},
+        Fit{"one_row_short", {0, 0, 1024, 895}, {}, 2, 1, {256, 223, 512, 448}},
+        Fit{"laptop", {0, 0, 1366, 768}, {}, 2, 1, {427, 160, 512, 448}},
+        Fit{"panel_and_title_bar", {0, 27, 1920, 1053}, {37, 1, 1, 1}, 2, 2, {448, 123, 1024, 896}},
+        Fit{"title_bar_tips_it_over", {0, 0, 1920, 920}, {30, 0, 0, 0}, 2, 1, {704, 251, 512, 448}},
+        Fit{"second_display", {1920, 0, 1280, 1024}, {}, 2, 2, {2048, 64, 1024, 896}},
+        Fit{"never_grows_past_the_scale", {0, 0, 3840, 2160}, {}, 2, 2, {1408, 632, 1024, 896}},
+        Fit{"larger_scale_steps_down", {0, 0, 1920, 1080}, {}, 3, 2, {448, 92, 1024, 896}},
+        Fit{"too_small_for_one_keeps_the_corner",
+            {100, 50, 400, 300},
+            {20, 0, 0, 0},
+            2,
+            1,
+            {100, 70, 512, 448}}),
+    [](testing::TestParamInfo<Fit> const& info) { return info.param.name; });
 
 TEST(GraphicsDevice, StartsOnTheDesktopWhenAskedFullscreen) {
     use_headless_graphics();

@@ -115,6 +115,7 @@ TEST(Startup, WithoutADisplayTheGameSaysSoAndFails) {
                                       {"DISPLAY", ""},
                                       {"WAYLAND_DISPLAY", ""},
                                       {"XDG_RUNTIME_DIR", runtime},
+                                      {"XDG_CONFIG_HOME", runtime},
                                       {"SDL_AUDIODRIVER", "dummy"},
                                       {"ASAN_OPTIONS", without_leak_check()}});
     ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
@@ -125,7 +126,10 @@ TEST(Startup, WithoutADisplayTheGameSaysSoAndFails) {
 
 TEST(Startup, OnAChosenHeadlessDriverTheGameRunsAndQuitsCleanly) {
     TempContent content;
-    Outcome const outcome = run_game({{"SDL_VIDEODRIVER", "offscreen"},
+    // The player's own settings stay out of it.
+    std::string const config_home = std::filesystem::current_path().string();
+    Outcome const outcome = run_game({{"XDG_CONFIG_HOME", config_home},
+                                      {"SDL_VIDEODRIVER", "offscreen"},
                                       {"SDL_RENDER_DRIVER", "software"},
                                       {"SDL_AUDIODRIVER", "dummy"},
                                       {"ASAN_OPTIONS", without_leak_check()}},

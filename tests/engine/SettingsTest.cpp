@@ -1,0 +1,224 @@
+#include "engine/Settings.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Button = Input::Button;
+
+std::vector<SDL_Scancode> keys_of(Settings const& settings, Button button) {
+    std::vector<SDL_Scancode> keys;
+    for (auto const& [code, bound] : settings.key_binds()) {
+        if (bound == button) keys.push_back(static_cast<SDL_Scancode>(code));
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+struct File {
+    std::string name;
+    std::string text;
+    bool fullscreen;
+    int music;
+    int effects;
+    std::vector<SDL_Scancode> jump_keys;
+    // The messages, each as "settings.ini:LINE: ..." up to the first ';'.
+    std::vector<std::string> messages;
+};
+
+void PrintTo(File const& c, std::ostream* os) { *os << c.name; }
+
+class SettingsFile : public testing::TestWithParam<File> {};
+
+TEST_P(SettingsFile, GivesItsValuesAndOneMessagePerBadLine) {
+    File const& c = GetParam();
+    std::vector<std::string> messages;
+    Settings const settings(c.text, "settings.ini", messages);
+    EXPECT_EQ(settings.fullscreen(), c.fullscreen);
+    EXPECT_EQ(settings.music_volume(), c.music);
+    EXPECT_EQ(settings.effects_volume(), c.effects);
+    EXPECT_EQ(keys_of(settings, Button::A), c.jump_keys);
+    std::vector<std::string> heads;
+    for (auto const& message : messages) heads.push_back(message.substr(0, message.find(';')));
+    EXPECT_EQ(heads, c.messages);
+    // Whatever else the file says, the text is kept as it was.
+    EXPECT_EQ(settings.text(), c.text.empty() || c.text.back() == '\n' ? c.text : c.text + "\n");
+}
+
+std::vector<SDL_Scancode> const kDefaultJump = {SDL_SCANCODE_Z, SDL_SCANCODE_SPACE};
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsFile,
+    testing::Values(
+        File{"empty", "", false, 100, 100, kDefaultJump, {}},
+        File{"everything",
+             "[display]\nfullscreen = true\n[audio]\nmusic_volume = 40\neffects_volume=0\n"
+             "[keys]\na = Left Ctrl, K\n",
+             true,
+             40,
+             0,
+             {SDL_SCANCODE_K, SDL_SCANCODE_LCTRL},
+             {}},
+        File{"case_spaces_and_crlf",
+             "  [ Display ]\r\n  FullScreen\t=  On \r\n",
+             true,
+             100,
+             100,
+             kDefaultJump,
+             {}},
+        File{"comments_and_unknown_entries_are_quiet",
+             "# mine\n; also mine\n[display]\nvsync = maybe\n[network]\nhost = x\n",
+             false,
+             100,
+             100,
+             kDefaultJump,
+             {}},
+        File{"later_entry_wins",
+             "[audio]\nmusic_volume = 10\nmusic_volume = 20\n",
+             false,
+             20,
+             100,
+             kDefaultJump,
+             {}},
+        File{"bad_lines_keep_defaults",
+             "[display]\nfullscreen = sometimes\n[audio]\nmusic_volume = 101\n"
+             "effects_volume = -5\nloud\n[keys\n[keys]\na = Hyperspace\nb =\n",
+             false,
+             100,
+             100,
+             kDefaultJump,
+             {"settings.ini:2: fullscreen must be true or false, not 'sometimes'",
+              "settings.ini:4: music_volume must be a whole number from 0 to 100, not '101'",
+              "settings.ini:5: effects_volume must be a whole number from 0 to 100, not '-5'",
+              "settings.ini:6: expected 'name = value'",
+              "settings.ini:7: a section name must end with ']'",
+              "settings.ini:9: no key is called 'Hyperspace'",
+              "settings.ini:10: b needs at least one key"}},
+        File{"entries_outside_their_section_are_unknown",
+             "fullscreen = true\n[keys]\nmusic_volume = 5\n",
+             false,
+             100,
+             100,
+             kDefaultJump,
+             {}},
+        File{
+            "no_newline_at_the_end", "[audio]\nmusic_volume = 7", false, 7, 100, kDefaultJump, {}}),
+    [](testing::TestParamInfo<File> const& info) { return info.param.name; });
+
+TEST(Settings, DefaultsAreTodaysBindingsWithF12ForScreenshots) {
+    Settings const settings;
+    EXPECT_FALSE(settings.fullscreen());
+    EXPECT_EQ(settings.music_volume(), 100);
+    Input::KeyBinds expected = Input::kDefaultKeyBinds;
+    expected[SDL_SCANCODE_F12] = Button::Screenshot;
+    EXPECT_EQ(settings.key_binds(), expected);
+
+    // The file written for a new player reads back as the same settings, silently.
+    std::vector<std::string> messages;
+    Settings const again(settings.text(), "settings.ini", messages);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    EXPECT_EQ(again.key_binds(), expected);
+    EXPECT_NE(settings.text().find("up = W, Up\n"), std::string::npos) << settings.text();
+}
+
+TEST(Settings, ABoundButtonLosesOnlyItsOwnDefaultKeys) {
+    std::vector<std::string> messages;
+    Settings const settings("[keys]\nup = I\n", "settings.ini", messages);
+    EXPECT_EQ(keys_of(settings, Button::Up), std::vector<SDL_Scancode>{SDL_SCANCODE_I});
+    EXPECT_EQ(keys_of(settings, Button::Down),
+              (std::vector<SDL_Scancode>{SDL_SCANCODE_S, SDL_SCANCODE_DOWN}));
+}
+
+TEST(Settings, ChangingFullscreenRewritesOnlyItsLine) {
+    std::vector<std::string> messages;
+    std::string const text =
+        "# keep me\n[display]\nfullscreen = maybe  \nscale = 3\n[audio]\nmusic_volume = 1\n";
+    Settings settings(text, "settings.ini", messages);
+    settings.set_fullscreen(true);
+    EXPECT_EQ(settings.text(),
+              "# keep me\n[display]\nfullscreen = true\nscale = 3\n[audio]\nmusic_volume = 1\n");
+
+    // An absent entry joins the end of its section, or a new section.
+    Settings in_section("[display]\nscale = 3\n\n[audio]\n", "settings.ini", messages);
+    in_section.set_fullscreen(false);
+    EXPECT_EQ(in_section.text(), "[display]\nscale = 3\nfullscreen = false\n\n[audio]\n");
+    Settings no_section("# mine\n", "settings.ini", messages);
+    no_section.set_fullscreen(true);
+    EXPECT_EQ(no_section.text(), "# mine\n\n[display]\nfullscreen = true\n");
+    no_section.set_fullscreen(false);
+    EXPECT_EQ(no_section.text(), "# mine\n\n[display]\nfullscreen = false\n");
+}
+
+class SettingsOnDisk : public testing::Test {
+protected:
+    static std::string read(fs::path const& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    TempFolder folder;
+    fs::path const& root = folder.path();
+};
+
+TEST_F(SettingsOnDisk, AMissingFileGivesDefaultsAndASaveCreatesItsFolders) {
+    fs::path const file = root / "config/quelvane/settings.ini";
+    std::vector<std::string> messages;
+    Settings settings = Settings::load(file, messages);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(settings.text(), Settings().text());
+    settings.set_fullscreen(true);
+    EXPECT_EQ(settings.save(file), "");
+    EXPECT_EQ(read(file), settings.text());
+    EXPECT_TRUE(Settings::load(file, messages).fullscreen());
+    // Nothing but the file is left in its folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
+              1);
+}
+
+TEST_F(SettingsOnDisk, RewritingKeepsCommentsAndUnknownEntries) {
+    fs::path const file = root / "settings.ini";
+    std::ofstream(file)
+        << "# my notes\n[display]\nfullscreen = false\nshader = crt\n[mods]\nx = 1\n";
+    std::vector<std::string> messages;
+    Settings settings = Settings::load(file, messages);
+    settings.set_fullscreen(true);
+    ASSERT_EQ(settings.save(file), "");
+    EXPECT_EQ(read(file),
+              "# my notes\n[display]\nfullscreen = true\nshader = crt\n[mods]\nx = 1\n");
+}
+
+TEST_F(SettingsOnDisk, AFileWhereTheFolderShouldBeGivesOneLine) {
+    std::ofstream(root / "config") << "not a folder";
+    std::string const error = Settings().save(root / "config/quelvane/settings.ini");
+    EXPECT_EQ(error.rfind("Cannot save settings to ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST_F(SettingsOnDisk, AnUnwritableFolderGivesOneLineAndLeavesTheOldFileWhole) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser can write anywhere";
+    fs::path const file = root / "settings.ini";
+    std::ofstream(file) << "[audio]\nmusic_volume = 30\n";
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+    std::vector<std::string> messages;
+    Settings settings = Settings::load(file, messages);
+    settings.set_fullscreen(true);
+    std::string const error = settings.save(file);
+    EXPECT_EQ(error.rfind("Cannot save settings to " + file.string() + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_EQ(read(file), "[audio]\nmusic_volume = 30\n");
+}
+
+}  // namespace
