@@ -3,6 +3,8 @@
 # layer rules of includes, clang-tidy), then builds and runs the whole test
 # suite twice: a normal build and one under AddressSanitizer and
 # UndefinedBehaviorSanitizer, both with warnings treated as errors.
+# Between the two builds, checks an install into a scratch prefix and builds
+# the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -21,6 +23,8 @@ tools/check-includes.sh
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELVANE_WERROR=ON
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+# The installed game, its desktop files and the Debian package.
+bash tools/install-test.sh build/test
 
 # The checks and their reasons are in .clang-tidy; the build above wrote the
 # compile_commands.json it reads.

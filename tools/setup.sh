@@ -22,4 +22,7 @@ quelvane_install_packages() {
 }
 
 QUELVANE_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libstb-dev)
-QUELVANE_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps clang-format clang-tidy)
+# Building the Debian package needs dpkg-dev (dpkg-shlibdeps); the install
+# check validates the desktop files and runs lintian on the package.
+QUELVANE_PACKAGE_PACKAGES=(dpkg-dev file man-db desktop-file-utils appstream lintian)
+QUELVANE_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps clang-format clang-tidy "${QUELVANE_PACKAGE_PACKAGES[@]}")

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Runs the built game in a real X window on a virtual display: waits for the
-# window, presses Return on the title, checks that the window shows a picture,
-# asks the window to close as a window manager would, and expects exit status 0.
+# window, checks that the title shows a picture, presses Return, checks the
+# picture again, asks the window to close as a window manager would, and
+# expects exit status 0 and no asset that failed to load. The game starts in
+# the project root, or in FOLDER when given (an installed game from anywhere).
 set -u
 
-usage="usage: smoke-test.sh path/to/quelvane"
+usage="usage: smoke-test.sh path/to/quelvane [FOLDER]"
 binary=$(realpath "${1:?$usage}")
 root=$(cd "$(dirname "$0")/.." && pwd)
+start_in=${2:-$root}
 
 fail() {
     echo "smoke test: $*" >&2
@@ -42,9 +45,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The window opens centred at the picture's own 512 x 448 and then grows to
-# 1024 x 896 from the same corner, so the screen must hold it from there.
-Xvfb "$display" -screen 0 2048x1792x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Large enough for the window at its full 1024 x 896.
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$display
 ready=""
@@ -58,10 +60,10 @@ for _ in $(seq 100); do
 done
 [ -n "$ready" ] || fail "Xvfb on $display did not answer"
 
-cd "$root" || fail "cannot enter $root"
+cd "$start_in" || fail "cannot enter $start_in"
 # A sanitized build would report the system GL stack, which the window loads
 # and unloads, as leaked from an unknown module; that says nothing of the game.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$binary" >"$work/game.log" 2>&1 &
+XDG_CONFIG_HOME="$work" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$binary" >"$work/game.log" 2>&1 &
 game=$!
 
 # Polled rather than waited on with --sync: one search can fail on an X error
@@ -80,15 +82,10 @@ if [ -z "$window" ]; then
 fi
 kill -0 "$game" 2>/dev/null || fail "the game ended before it was asked to"
 
-# Let the title run a moment, then start a game with Return.
-sleep 1
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-xdotool key --clearmodifiers Return
-sleep 1.5
-kill -0 "$game" 2>/dev/null || fail "the game ended after Return"
-
-xwd -id "$window" -silent >"$work/shot.xwd" || fail "xwd could not capture the window"
-/usr/bin/python3 - "$work/shot.xwd" <<'PYTHON' || fail "the window's picture is blank or not 1024 x 896"
+# The window's picture: 1024 x 896, centred on the screen, and not blank.
+check_picture() {
+    xwd -id "$window" -silent >"$work/shot.xwd" || fail "xwd could not capture the window ($1)"
+    /usr/bin/python3 - "$work/shot.xwd" <<'PYTHON' || fail "the window's picture is blank or not 1024 x 896 ($1)"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 fields = struct.unpack(">25I", data[:100])
@@ -99,6 +96,20 @@ colours = {pixels[i:i + step] for i in range(0, min(len(pixels), line * height),
 print(f"screenshot {width}x{height}, {len(colours)} colours")
 sys.exit(0 if len(colours) >= 16 and (width, height) == (1024, 896) else 1)
 PYTHON
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$window")
+    echo "$geometry" | grep -q "Position: 288,152 " || fail "the window is not centred ($1): $geometry"
+}
+
+# Let the title run a moment, then start a game with Return.
+sleep 1
+check_picture "title"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key --clearmodifiers Return
+sleep 1.5
+kill -0 "$game" 2>/dev/null || fail "the game ended after Return"
+
+check_picture after Return
 
 # WM_DELETE_WINDOW, as a window manager sends it when the user closes the window.
 /usr/bin/python3 - "$window" <<'PYTHON' || fail "could not send the close request"
@@ -151,4 +162,5 @@ done
 [ -n "$status" ] || fail "the game did not end after the window was closed"
 game=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
+! grep -E "Unable to load|Couldn't load|No game data" "$work/game.log" >&2 || fail "assets failed to load"
 echo "smoke test: passed on $display"

@@ -12,13 +12,18 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import fonts  # noqa: E402
+import icon  # noqa: E402
 import music  # noqa: E402
 import scenes  # noqa: E402
 import sounds  # noqa: E402
 import sprites  # noqa: E402
 import terrain  # noqa: E402
 
-CONTENT = pathlib.Path(__file__).resolve().parents[2] / "content"
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+# The desktop's icon theme folders, installed beside the desktop entry.
+ICONS = ROOT / "dist" / "icons"
+APP_ID = "io.github.quelvane.Quelvane"
 
 IMAGES = {
     "title.png": scenes.title,
@@ -36,13 +41,16 @@ IMAGES = {
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--only", choices=["images", "sounds", "music"],
+    parser.add_argument("--only", choices=["images", "sounds", "music", "icons"],
                         help="make one kind of asset only")
     args = parser.parse_args()
     CONTENT.mkdir(exist_ok=True)
     if args.only in (None, "images"):
         for name, make in IMAGES.items():
             make().save(CONTENT / name)
+            print("wrote", name)
+    if args.only in (None, "icons"):
+        for name in icon.write_all(ICONS, APP_ID):
             print("wrote", name)
     if args.only in (None, "sounds"):
         for name in sounds.write_all(CONTENT):
