@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DQUELVANE_TESTS=OFF -DQUELVANE_BENCHMARKS=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-    -DQUELVANE_INSTALL_DATADIR=share/games/quelvane >/dev/null
-cmake --build build/deb -j"$(nproc)"
+    -DQUELVANE_INSTALL_DATADIR=share/games/quelvane >&2
+cmake --build build/deb -j"$(nproc)" >&2
 rm -f build/deb/quelvane_*.deb
-(cd build/deb && cpack -G DEB >/dev/null)
+(cd build/deb && cpack -G DEB >&2)
 ls "$PWD"/build/deb/quelvane_*.deb
