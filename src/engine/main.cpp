@@ -1,13 +1,13 @@
 #include "engine/CommandLine.h"
 #include "engine/DataPath.h"
 #include "engine/Game.h"
-#include "engine/Settings.h"
 #include "engine/UserFolders.h"
 #include "engine/Util.h"
 #include "input_audio/ReplayPlayer.h"
 #include "input_audio/ReplayReader.h"
 #include "input_audio/ReplayRecorder.h"
 #include "input_audio/ReplayWriter.h"
+#include "input_audio/Settings.h"
 #include "screens/TitleScreen.h"
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "engine/Settings.h"
+#include "input_audio/Settings.h"
 
 #include <fcntl.h>
 #include <unistd.h>
