@@ -11,8 +11,12 @@
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"
 
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count of live bytes. GCC's runtime exports it
+// but ships no header for it, so it is declared here.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
