@@ -20,7 +20,8 @@ if ! clang-format --dry-run --Werror "${cxx_files[@]}"; then
 fi
 tools/check-includes.sh
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELVANE_WERROR=ON
+# libstdc++ checks every container index and iterator in the normal build too.
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELVANE_WERROR=ON -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 # The installed game, its desktop files and the Debian package.
