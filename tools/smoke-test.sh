@@ -45,8 +45,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Large enough for the window at its full 1024 x 896.
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Large enough for the window at its full 1024 x 896. Without -noreset the
+# server resets when its last client leaves, and the probe below is such a
+# client: a game connecting during that reset is dropped, and SDL then falls
+# back to its invisible offscreen driver.
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$display
 ready=""
