@@ -2,8 +2,10 @@
 # Runs the built game in a real X window on a virtual display: waits for the
 # window, checks that the title shows a picture, presses Return, checks the
 # picture again, asks the window to close as a window manager would, and
-# expects exit status 0 and no asset that failed to load. The game starts in
-# the project root, or in FOLDER when given (an installed game from anywhere).
+# expects exit status 0 and no asset that failed to load. The game records
+# what it played, and a fast replay of that without any display must end on
+# the same digest. The game starts in the project root, or in FOLDER when
+# given (an installed game from anywhere).
 set -u
 
 usage="usage: smoke-test.sh path/to/quelvane [FOLDER]"
@@ -66,7 +68,7 @@ done
 cd "$start_in" || fail "cannot enter $start_in"
 # A sanitized build would report the system GL stack, which the window loads
 # and unloads, as leaked from an unknown module; that says nothing of the game.
-XDG_CONFIG_HOME="$work" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$binary" >"$work/game.log" 2>&1 &
+XDG_CONFIG_HOME="$work" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$binary" --record "$work/played.qvr" >"$work/game.log" 2>&1 &
 game=$!
 
 # Polled rather than waited on with --sync: one search can fail on an X error
@@ -166,4 +168,12 @@ done
 game=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 ! grep -E "Unable to load|Couldn't load|No game data" "$work/game.log" >&2 || fail "assets failed to load"
+
+played=$(grep '^digest: ' "$work/game.log") || fail "the game printed no digest of what it played"
+replayed=$(env -u DISPLAY XDG_CONFIG_HOME="$work" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$binary" --replay "$work/played.qvr" --fast 2>"$work/replay.log") ||
+    fail "the fast replay failed: $(cat "$work/replay.log")"
+[ "$replayed" = "$played" ] ||
+    fail "the headless replay ended on '$replayed', the game in the window on '$played'"
+echo "smoke test: the window's game and its headless replay both ended on ${played#digest: }"
 echo "smoke test: passed on $display"

@@ -4,8 +4,10 @@
 #include "engine/Hasher.h"
 #include "engine/Screen.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 #include <utility>
 
 Game::Game(Config const& config) : config(config) { init(); }
@@ -65,6 +67,8 @@ bool Game::start(Screen* first) {
         return false;
     }
     audio = std::make_unique<Audio>(config.audio);
+    pacer = FramePacer(graphics->vsync(), graphics->refresh_rate());
+    pace_origin = SDL_GetPerformanceCounter();
     last_ticks = SDL_GetTicks();
     set_screen(first);
     return true;
@@ -91,6 +95,7 @@ bool Game::step() {
     if (!going_on) return false;
     if (input.pressed(Input::Button::Fullscreen)) {
         graphics->toggle_fullscreen();
+        pacer.set_refresh_rate(graphics->refresh_rate());
         if (fullscreen_listener) fullscreen_listener(graphics->fullscreen());
     }
     screen->count_frame(elapsed);
@@ -113,12 +118,25 @@ void Game::set_frame_source(FrameSource* source) { frame_source = source; }
 void Game::set_drawing(bool on) { drawing = on; }
 
 bool Game::read_devices(unsigned int& elapsed) {
+    pace_frame();
     if (!input.process()) return false;
     // The time spent updating and drawing the previous frame counts towards this one.
     unsigned int const now = SDL_GetTicks();
     elapsed = now - last_ticks;
     last_ticks = now;
     return true;
+}
+
+void Game::pace_frame() {
+    auto const since_origin = [this] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - pace_origin) * 1000.0 /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    double const wait = pacer.wait_before_frame(since_origin());
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+    // Elapsed time is counted in whole ticks: a paced frame is at least one long.
+    while (pacer.pacing() && SDL_GetTicks() == last_ticks) SDL_Delay(1);
+    pacer.begin_frame(since_origin());
 }
 
 std::string Game::digest() const {

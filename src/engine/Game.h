@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FramePacer.h"
 #include "engine/Graphics.h"
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
@@ -74,9 +75,15 @@ private:
     std::unique_ptr<Graphics> graphics;
     std::unique_ptr<Audio> audio;
     unsigned int last_ticks = 0;
+    FramePacer pacer{true, 0};
+    // The precise clock's reading when the window opened: the pacer's origin.
+    Uint64 pace_origin = 0;
     std::string music_track;
     FrameSource* frame_source = nullptr;
     bool drawing = true;
     std::function<void(bool)> fullscreen_listener;
     std::filesystem::path screenshot_folder;
+
+    // Waits, when the pacer says so, before a live frame begins.
+    void pace_frame();
 };

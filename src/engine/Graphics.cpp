@@ -218,6 +218,23 @@ void Graphics::set_window_size() {
 
 bool Graphics::fullscreen() const { return config.fullscreen; }
 
+bool Graphics::vsync() const {
+    // SDL's software renderer claims vsync even when it was not asked for;
+    // SDL_RENDER_VSYNC, when set, overrides what the configuration asks.
+    if (!SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, config.vsync ? SDL_TRUE : SDL_FALSE))
+        return false;
+    SDL_RendererInfo info{};
+    if (!renderer_handle || SDL_GetRendererInfo(renderer_handle.get(), &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+int Graphics::refresh_rate() const {
+    int const display = window_handle ? SDL_GetWindowDisplayIndex(window_handle.get()) : -1;
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 int Graphics::width() const { return config.width; }
 
 int Graphics::height() const { return config.height; }

@@ -87,6 +87,11 @@ public:
     // and centres it on the display.
     void set_window_size();
     bool fullscreen() const;
+    // Whether vsync was asked for and the renderer says it waits for the
+    // display's refresh on each flip; some renderers say so and do not.
+    bool vsync() const;
+    // The refresh rate of the display the window is on, in Hz; 0 when unknown.
+    int refresh_rate() const;
 
     int width() const;
     int height() const;

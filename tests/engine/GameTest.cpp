@@ -370,6 +370,24 @@ TEST_F(GameShell, WithDrawingOffScreensUpdateAndChangeButNothingIsDrawn) {
     EXPECT_EQ(script.log, (std::vector<std::string>{"update B", "draw B"}));
 }
 
+// The headless renderer has no vsync and the offscreen display reports no
+// refresh rate: live frames then come a 60th of a second apart, however fast
+// the screen draws, and none of them is 0 ms long.
+TEST_F(GameShell, WithoutVsyncLiveFramesComeAtTheRefreshRate) {
+    ASSERT_TRUE(game.start(screen("A", "", 20)));
+    EXPECT_FALSE(game.get_graphics()->vsync());
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(game.step());
+    ASSERT_EQ(script.elapsed.size(), 10u);
+    for (std::size_t i = 0; i < script.elapsed.size(); ++i)
+        EXPECT_GE(script.elapsed[i], 1u) << "frame " << i;
+    // The first frame follows start() at once; the next nine keep to the
+    // schedule. A slack of one period covers how late the first one woke and
+    // how long its events took to read.
+    unsigned int scheduled = 0;
+    for (std::size_t i = 1; i < script.elapsed.size(); ++i) scheduled += script.elapsed[i];
+    EXPECT_GE(scheduled, 8u * 1000u / FramePacer::kDefaultRefresh);
+}
+
 TEST(GameOwnership, TheCurrentScreenGoesWithTheGame) {
     use_headless_graphics();
     TempContent content;
