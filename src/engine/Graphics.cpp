@@ -74,6 +74,9 @@ Graphics::Graphics(Config const& config) : config(config) {
         failure = std::string("no window could be created (") + SDL_GetError() + ")";
         return;
     }
+    // SDL's software renderer claims vsync even when it was not asked for;
+    // SDL_RENDER_VSYNC, when set, overrides what the configuration asks.
+    vsync_asked = SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, config.vsync ? SDL_TRUE : SDL_FALSE);
     renderer_handle.reset(SDL_CreateRenderer(window_handle.get(), -1, renderer_flags));
     if (!renderer_handle) {
         failure = std::string("no renderer could be created (") + SDL_GetError() + ")";
@@ -219,10 +222,7 @@ void Graphics::set_window_size() {
 bool Graphics::fullscreen() const { return config.fullscreen; }
 
 bool Graphics::vsync() const {
-    // SDL's software renderer claims vsync even when it was not asked for;
-    // SDL_RENDER_VSYNC, when set, overrides what the configuration asks.
-    if (!SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, config.vsync ? SDL_TRUE : SDL_FALSE))
-        return false;
+    if (!vsync_asked) return false;
     SDL_RendererInfo info{};
     if (!renderer_handle || SDL_GetRendererInfo(renderer_handle.get(), &info) != 0) return false;
     return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;

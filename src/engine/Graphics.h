@@ -124,4 +124,5 @@ private:
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_handle;
     std::map<std::string, std::unique_ptr<SDL_Texture, TextureDeleter>> textures;
     std::string failure;
+    bool vsync_asked = false;
 };

@@ -388,6 +388,26 @@ TEST_F(GameShell, WithoutVsyncLiveFramesComeAtTheRefreshRate) {
     EXPECT_GE(scheduled, 8u * 1000u / FramePacer::kDefaultRefresh);
 }
 
+// SDL's software renderer claims vsync when asked for it, yet never waits:
+// once the frames show it, the loop paces itself all the same.
+TEST(GamePacing, AClaimedVsyncThatDoesNotWaitIsPacedOnceItShows) {
+    use_headless_graphics();
+    TempContent content;
+    Game::Config config = small_config();
+    config.graphics.vsync = true;
+    Game game(config);
+    Script script;
+    script.game = &game;
+    // Leaves room for a frame slowed by a busy machine to restart the count.
+    int const frames = 2 * FramePacer::kShortFramesToPace + 10;
+    ASSERT_TRUE(game.start(new ScriptedScreen(script, "A", "", frames)));
+    EXPECT_TRUE(game.get_graphics()->vsync());
+    for (int i = 0; i < frames; ++i) ASSERT_TRUE(game.step());
+    ASSERT_EQ(script.elapsed.size(), static_cast<std::size_t>(frames));
+    for (std::size_t i = script.elapsed.size() - 5; i < script.elapsed.size(); ++i)
+        EXPECT_GE(script.elapsed[i], 1u) << "frame " << i;
+}
+
 TEST(GameOwnership, TheCurrentScreenGoesWithTheGame) {
     use_headless_graphics();
     TempContent content;

@@ -164,6 +164,31 @@ TEST(GraphicsDevice, ClearFillsWithTheColourAndSetColourSplitsRgba) {
     EXPECT_EQ(canvas.at(7, 7), 0x000000FFu);
 }
 
+// SDL's software renderer says it waits for the display whatever it was
+// asked; vsync is only on where it was asked for, by the configuration or by
+// SDL_RENDER_VSYNC, which overrides it.
+TEST(GraphicsDevice, VsyncIsOnlyWhereItWasAskedFor) {
+    struct Case {
+        char const* variable;
+        bool configured;
+        bool expected;
+    };
+    use_headless_graphics();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    for (Case const c : {Case{nullptr, false, false}, Case{nullptr, true, true},
+                         Case{"0", true, false}, Case{"1", false, true}}) {
+        if (c.variable != nullptr) setenv("SDL_RENDER_VSYNC", c.variable, 1);
+        Graphics::Config config = Canvas::config(64, 64, 1);
+        config.vsync = c.configured;
+        Graphics graphics(config);
+        unsetenv("SDL_RENDER_VSYNC");
+        EXPECT_EQ(graphics.vsync(), c.expected)
+            << "SDL_RENDER_VSYNC=" << (c.variable != nullptr ? c.variable : "(unset)")
+            << ", configured " << c.configured;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // A device that finds no display must say so rather than run on invisibly.
 TEST(GraphicsDevice, AnInvisibleDriverNobodyAskedForIsNotUsable) {
     use_headless_graphics();
