@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-FramePacer::FramePacer(bool vsync, int refresh_hz) : paced(!vsync), frame_period(0.0) {
+FramePacer::FramePacer(bool vsync, int refresh_hz)
+    : vsync_claimed(vsync), paced(!vsync), frame_period(0.0) {
     set_refresh_rate(refresh_hz);
 }
 
@@ -27,6 +28,15 @@ void FramePacer::begin_frame(double now) {
     }
     started = true;
     previous = now;
+}
+
+void FramePacer::flipped(double blocked) {
+    if (!vsync_claimed || !paced) return;
+    blocking_flips = blocked >= frame_period / 4 ? blocking_flips + 1 : 0;
+    if (blocking_flips < kBlockingFlipsToTrust) return;
+    paced = false;
+    short_frames = 0;
+    blocking_flips = 0;
 }
 
 bool FramePacer::pacing() const { return paced; }

@@ -15,6 +15,11 @@ public:
     // does wait never produces: after one late frame it gives at most one
     // short frame before the next refresh.
     static constexpr int kShortFramesToPace = 30;
+    // Flips in a row that block for a quarter period or more, which show that
+    // a claimed vsync waits again: a minimised window's vsync may stop waiting
+    // and start again when it is restored. Pacing on top of a vsync that
+    // waits would halve the rate, so it stops after these.
+    static constexpr int kBlockingFlipsToTrust = 30;
 
     // `vsync`: the renderer says it waits for the display. `refresh_hz`: the
     // display's rate, zero or less when unknown.
@@ -31,15 +36,19 @@ public:
     // quarter period or more starts a new schedule rather than a rush of short
     // frames to catch up. Frames are thus never closer than 3/4 of a period.
     void begin_frame(double now);
+    // The frame's picture took `blocked` ms to flip to the display.
+    void flipped(double blocked);
     bool pacing() const;
     // One refresh period, in ms.
     double period() const;
 
 private:
+    bool vsync_claimed;
     bool paced;
     double frame_period;
     bool started = false;
     // When the previous frame began (unpaced) or its slot did (paced), in ms.
     double previous = 0.0;
     int short_frames = 0;
+    int blocking_flips = 0;
 };

@@ -103,7 +103,9 @@ bool Game::step() {
         if (drawing) {
             graphics->clear();
             screen->draw(*graphics);
+            double const flip_start = pace_clock();
             graphics->flip();
+            pacer.flipped(pace_clock() - flip_start);
             if (input.pressed(Input::Button::Screenshot) && !screenshot_folder.empty())
                 save_screenshot();
         }
@@ -128,15 +130,16 @@ bool Game::read_devices(unsigned int& elapsed) {
 }
 
 void Game::pace_frame() {
-    auto const since_origin = [this] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - pace_origin) * 1000.0 /
-               static_cast<double>(SDL_GetPerformanceFrequency());
-    };
-    double const wait = pacer.wait_before_frame(since_origin());
+    double const wait = pacer.wait_before_frame(pace_clock());
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
     // Elapsed time is counted in whole ticks: a paced frame is at least one long.
     while (pacer.pacing() && SDL_GetTicks() == last_ticks) SDL_Delay(1);
-    pacer.begin_frame(since_origin());
+    pacer.begin_frame(pace_clock());
+}
+
+double Game::pace_clock() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - pace_origin) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 std::string Game::digest() const {

@@ -86,4 +86,7 @@ private:
 
     // Waits, when the pacer says so, before a live frame begins.
     void pace_frame();
+    // The pacer's clock: ms since the window opened, to the precision of
+    // SDL's performance counter.
+    double pace_clock() const;
 };

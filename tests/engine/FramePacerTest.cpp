@@ -108,6 +108,30 @@ TEST(Pacing, ALongFrameResetsTheCountOfShortOnes) {
     EXPECT_FALSE(pacer.pacing());
 }
 
+// A minimised window's vsync may stop waiting and start again on restore.
+TEST(Pacing, AClaimedVsyncThatWaitsAgainIsTrustedAgain) {
+    FramePacer pacer(true, 60);
+    frame_gaps(pacer, std::vector<double>(FramePacer::kShortFramesToPace + 1, 0.0));
+    ASSERT_TRUE(pacer.pacing());
+    // Quick flips, or a blocking one now and then, keep the pacing on.
+    for (int i = 0; i < 3 * FramePacer::kBlockingFlipsToTrust; ++i)
+        pacer.flipped(i % 2 == 0 ? k60 / 4 : 1.0);
+    EXPECT_TRUE(pacer.pacing());
+    for (int i = 0; i < FramePacer::kBlockingFlipsToTrust - 1; ++i) pacer.flipped(k60 / 4);
+    EXPECT_TRUE(pacer.pacing());
+    pacer.flipped(k60 / 4);
+    EXPECT_FALSE(pacer.pacing());
+    // And pacing comes back when the waiting stops once more.
+    frame_gaps(pacer, std::vector<double>(FramePacer::kShortFramesToPace + 1, 0.0));
+    EXPECT_TRUE(pacer.pacing());
+}
+
+TEST(Pacing, WithoutVsyncBlockingFlipsDoNotStopThePacing) {
+    FramePacer pacer(false, 60);
+    for (int i = 0; i < 2 * FramePacer::kBlockingFlipsToTrust; ++i) pacer.flipped(k60);
+    EXPECT_TRUE(pacer.pacing());
+}
+
 TEST(Pacing, ANewRefreshRateTakesOverAtTheNextFrame) {
     FramePacer pacer(false, 60);
     EXPECT_NEAR(pacer.period(), k60, 1e-9);
