@@ -2,6 +2,7 @@
 #include "engine/FrameSource.h"
 #include "engine/Game.h"
 #include "engine/Screen.h"
+#include "support/Fading.h"
 #include "support/TempContent.h"
 
 #include <SDL_image.h>
@@ -83,14 +84,14 @@ Game::Config small_config() {
     return config;
 }
 
-// One second of silence as a WAV file, which the mixer also plays as music.
-std::string silent_wav() {
+// Seconds of silence as a WAV file, which the mixer also plays as music.
+std::string silent_wav(std::uint32_t seconds = 1) {
     auto le = [](std::uint32_t value, int bytes) {
         std::string out;
         for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
         return out;
     };
-    std::uint32_t const data_size = 22050 * 4;
+    std::uint32_t const data_size = 22050 * 4 * seconds;
     return "RIFF" + le(36 + data_size, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
            le(22050, 4) + le(22050 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(data_size, 4) +
            std::string(data_size, '\0');
@@ -148,6 +149,12 @@ TEST_F(GameShell, ConstructionPreparesSdlWithoutAWindow) {
     EXPECT_EQ(game.get_audio(), nullptr);
     EXPECT_EQ(game.current_screen(), nullptr);
     EXPECT_FALSE(game.step());
+
+    // The game's own controller mappings are in: registering them again adds none.
+    int const registered = SDL_GameControllerNumMappings();
+    Input again;
+    again.init();
+    EXPECT_EQ(SDL_GameControllerNumMappings(), registered);
 }
 
 TEST_F(GameShell, CountsTheFrameBeforeUpdatingThenDrawsAndPresents) {
@@ -178,26 +185,46 @@ TEST_F(GameShell, ALeavingScreenDrawsNothingAndGoesBeforeItsSuccessorIsAsked) {
     EXPECT_EQ(script.log[script.log.size() - 2], "update B");
 }
 
+// Each frame is handed the time since the previous one, never the clock's own
+// count, which runs from SDL's start: the wait before the window opens is
+// longer than any frame here, whether or not the loop paces its frames.
 TEST_F(GameShell, ElapsedTimeRunsFromStepToStep) {
+    SDL_Delay(300);
+    Uint32 const opened = SDL_GetTicks();
     ASSERT_TRUE(game.start(screen("A", "", 10)));
+    std::vector<Uint32> ended;
     for (int i = 0; i < 3; ++i) {
         SDL_Delay(4);
         ASSERT_TRUE(game.step());
+        ended.push_back(SDL_GetTicks());
     }
-    for (unsigned int elapsed : script.elapsed) {
-        EXPECT_GE(elapsed, 4u);
-        EXPECT_LT(elapsed, 1000u);
+    ASSERT_EQ(script.elapsed.size(), 3u);
+    Uint32 previous = opened;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(script.elapsed[i], 4u) << "frame " << i;
+        EXPECT_LE(script.elapsed[i], ended[i] - previous) << "frame " << i;
+        previous = ended[i];
     }
 }
 
 TEST_F(GameShell, TheSameTrackKeepsPlaying) {
-    ASSERT_TRUE(game.start(screen("A", "t.wav", 0, [this] { return screen("B", "t.wav", 5); })));
-    EXPECT_EQ(game.current_music(), "t.wav");
+    content.write_file("long.wav", silent_wav(20));
+    ASSERT_TRUE(
+        game.start(screen("A", "long.wav", 0, [this] { return screen("B", "long.wav", 5); })));
+    EXPECT_EQ(game.current_music(), "long.wav");
     EXPECT_TRUE(Mix_PlayingMusic());
+    ASSERT_TRUE(wait_for_fading(MIX_NO_FADING));
+    Mix_Music* const track = game.get_audio()->load_music("long.wav");
+    double const played = Mix_GetMusicPosition(track);
+    ASSERT_GT(played, 0.0);
+
     EXPECT_TRUE(game.step());
-    EXPECT_EQ(game.current_music(), "t.wav");
-    EXPECT_EQ(game.get_audio()->current_track(), "t.wav");
-    EXPECT_NE(Mix_FadingMusic(), MIX_FADING_OUT);
+    EXPECT_EQ(game.current_music(), "long.wav");
+    EXPECT_EQ(game.get_audio()->current_track(), "long.wav");
+    EXPECT_TRUE(Mix_PlayingMusic());
+    // Started again, the track would go back to its beginning or fade in from silence.
+    EXPECT_GE(Mix_GetMusicPosition(track), played);
+    EXPECT_EQ(Mix_FadingMusic(), MIX_NO_FADING);
 }
 
 TEST_F(GameShell, AScreenWithoutATrackStopsTheMusicAndTheNextTrackStartsAgain) {

@@ -1,5 +1,6 @@
 #include "input_audio/Audio.h"
 
+#include "support/Fading.h"
 #include "support/Headless.h"
 #include "support/TempContent.h"
 
@@ -51,15 +52,6 @@ std::size_t count(std::string const& haystack, std::string const& needle) {
          at = haystack.find(needle, at + 1))
         ++found;
     return found;
-}
-
-// Waits for the mixer's own thread, which runs the fades in real time.
-bool wait_for_fading(Mix_Fading wanted) {
-    for (int waited = 0; waited < 5000; waited += 10) {
-        if (Mix_FadingMusic() == wanted) return true;
-        SDL_Delay(10);
-    }
-    return false;
 }
 
 class AudioTest : public testing::Test {
