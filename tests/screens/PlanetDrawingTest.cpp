@@ -85,16 +85,21 @@ TEST_F(PlanetDrawingTest, SkyStarsAndTheHud) {
     auto const [sx, sy] = sky_pixel(300, 200);
     EXPECT_EQ(ScreenRig::at(picture, sx, sy), kSky);
 
-    // Stars follow the camera at 1/16 horizontally and 1/4 vertically.
-    int visible = 0;
-    for (auto [x, y] : star_pixels()) {
-        if (x < 40 || x >= 480 || y < 20 || y >= 400) continue;
-        ++visible;
-        const std::uint32_t pixel = ScreenRig::at(picture, x, y);
-        EXPECT_GE(channel(pixel, 24), 200);
-        EXPECT_GE(channel(pixel, 8), 200);
+    // Stars follow the camera at 1/16 horizontally and 1/4 vertically: at the
+    // landing the camera is at the top of the planet, then lower down.
+    for (double camera_y : {screen->get_camera().y, 600.0}) {
+        screen->get_camera().y = camera_y;
+        auto const sky = draw();
+        int visible = 0;
+        for (auto [x, y] : star_pixels()) {
+            if (x < 40 || x >= 480 || y < 20 || y >= 400) continue;
+            ++visible;
+            const std::uint32_t pixel = ScreenRig::at(sky, x, y);
+            EXPECT_GE(channel(pixel, 24), 200) << x << "," << y << " camera y " << camera_y;
+            EXPECT_GE(channel(pixel, 8), 200) << x << "," << y << " camera y " << camera_y;
+        }
+        EXPECT_GT(visible, 0) << camera_y;
     }
-    EXPECT_GT(visible, 0);
 
     // Power gauge: 2 pixels per charge from (6, 6), 4 rows high.
     EXPECT_EQ(ScreenRig::at(picture, 6, 6), kGauge);

@@ -17,11 +17,13 @@ namespace {
 
 constexpr std::uint32_t kWarningBox = 0x00FF00FFu;
 constexpr std::uint32_t kMessageBox = 0x0000FFFFu;
+constexpr std::uint32_t kLetter = 0xFFB000FFu;
 
 int channel(std::uint32_t color, int shift) { return static_cast<int>(color >> shift & 0xFF); }
 
 // No bridge picture exists here, so the whole star field shows; the alert
-// sheet's warning frame is green and its message frame blue.
+// sheet's warning frame is green and its message frame blue; every letter
+// of the font is a solid amber cell.
 class ShipDrawingTest : public ::testing::Test {
 protected:
     TempContent content;
@@ -30,6 +32,7 @@ protected:
     void SetUp() override {
         content.write_png("alerts.png", 240, 224,
                           [](int, int y) { return y < 112 ? kWarningBox : kMessageBox; });
+        content.write_png("text-amber.png", 128, 96, [](int, int) { return kLetter; });
     }
 
     bool update(ShipScreen& ship, unsigned int elapsed,
@@ -108,6 +111,12 @@ TEST_F(ShipDrawingTest, StarsBrightenAwayFromTheCentreAndTheMessageBoxOpensAfter
     EXPECT_EQ(ScreenRig::at(picture, 375, 231), kMessageBox);
     EXPECT_NE(ScreenRig::at(picture, 135, 120), kMessageBox);
     EXPECT_NE(ScreenRig::at(picture, 376, 232), kMessageBox);
+
+    // The welcome is typed into the box from (188, 128).
+    while (!ship.get_message()->complete()) update(ship, 16);
+    picture = draw(ship);
+    EXPECT_EQ(ScreenRig::at(picture, 188, 128), kLetter);
+    EXPECT_EQ(ScreenRig::at(picture, 187, 128), kMessageBox);
 }
 
 TEST_F(ShipDrawingTest, WarningFlashesRedThenShowsItsBoxAndTheFadeDarkensByTheTimer) {
@@ -137,6 +146,11 @@ TEST_F(ShipDrawingTest, WarningFlashesRedThenShowsItsBoxAndTheFadeDarkensByTheTi
     }
 
     while (!ship.get_message()->complete()) update(ship, 16);
+    // The message is typed into the box from (188, 128), 8 x 16 pixels a letter.
+    auto const typed = draw(ship);
+    EXPECT_EQ(ScreenRig::at(typed, 188, 128), kLetter);
+    EXPECT_EQ(ScreenRig::at(typed, 195, 143), kLetter);
+    EXPECT_EQ(ScreenRig::at(typed, 187, 128), kWarningBox);
     update(ship, 16, {Button::B});
     ASSERT_EQ(ship.get_state(), State::FadeOut);
     for (int i = 0; i < 200; ++i) update(ship, 0);
