@@ -244,6 +244,74 @@ TEST_F(EnemyTest, AClimbBeyondIntRangeStaysDefined) {
     EXPECT_EQ((*world).collision(Rect(0, 1e12, 8, 1e12 + 6), 0, 1).value, Planet::Tile::Rock);
 }
 
+// One rock tile, x 1632 to 1648 and y 1616 to 1632. Each case moves a swooping
+// creature for 1 ms towards it, once far enough to touch it and once stopping
+// a pixel short: sideways its body is 8 pixels wide and 4 high, from 5 to 1
+// above its feet; up and down it is 4 pixels wide and 6 high.
+TEST(EnemyBoxes, MeetRockToThePixel) {
+    TilePicture const world({
+        ".....",
+        "..#..",
+        ".....",
+    });
+    struct Case {
+        double x, y, vx, vy;
+        bool met;
+        char const* what;
+    } const cases[] = {
+        {1627.5, 1626, 0.5, 0, true, "right side reaches the rock's left"},
+        {1626.5, 1626, 0.5, 0, false, "right side a pixel short"},
+        {1651.5, 1626, -0.5, 0, true, "left side reaches the rock's right"},
+        {1652.5, 1626, -0.5, 0, false, "left side a pixel short"},
+        {1627.5, 1636, 0.5, 0, true, "sideways, top 5 above the feet, on the rock's last row"},
+        {1627.5, 1637, 0.5, 0, false, "sideways, top just below the rock"},
+        {1627.5, 1617, 0.5, 0, true, "sideways, bottom 1 above the feet, on the rock's first row"},
+        {1627.5, 1616, 0.5, 0, false, "sideways, bottom just above the rock"},
+        {1640, 1615.5, 0, 0.5, true, "falling, feet reach the rock"},
+        {1640, 1614.5, 0, 0.5, false, "falling, feet a pixel short"},
+        {1640, 1637.5, 0, -0.5, true, "rising, top 6 above the feet reaches the rock"},
+        {1640, 1638.5, 0, -0.5, false, "rising, top a pixel short"},
+        {1630, 1615.5, 0, 0.5, true, "falling, right side 2 from the middle over the rock"},
+        {1629.5, 1615.5, 0, 0.5, false, "falling, right side just left of the rock"},
+        {1649.5, 1615.5, 0, 0.5, true, "falling, left side 2 from the middle over the rock"},
+        {1650, 1615.5, 0, 0.5, false, "falling, left side just right of the rock"},
+    };
+    for (auto const& c : cases) {
+        Enemy enemy(c.x, c.y, 1);
+        enemy.state = Enemy::Swooping;
+        enemy.vx = c.vx;
+        enemy.vy = c.vy;
+        enemy.move(*world, 1);
+        bool const met = enemy.vx != c.vx || enemy.vy != c.vy;
+        EXPECT_EQ(met, c.met) << c.what;
+        if (!met) {
+            EXPECT_EQ(enemy.x, c.x + c.vx) << c.what;
+            EXPECT_EQ(enemy.y, c.y + c.vy) << c.what;
+        }
+    }
+}
+
+// The body other boxes meet: the 8 x 6 frame standing on its feet. Each probe
+// overlaps one side by half a pixel or just touches it from outside.
+TEST(EnemyBoxes, OtherBoxesMeetItsBody) {
+    Enemy const enemy(100.5, 200, 1);
+    struct Case {
+        Rect probe;
+        bool met;
+        char const* what;
+    } const cases[] = {
+        {Rect(96, 196, 97, 197), true, "over the left side"},
+        {Rect(95.5, 196, 96.5, 197), false, "touching the left side"},
+        {Rect(104, 196, 105, 197), true, "over the right side"},
+        {Rect(104.5, 196, 105.5, 197), false, "touching the right side"},
+        {Rect(100, 193.5, 101, 194.5), true, "over the top"},
+        {Rect(100, 193, 101, 194), false, "touching the top"},
+        {Rect(100, 199.5, 101, 200.5), true, "over the feet"},
+        {Rect(100, 200, 101, 201), false, "touching the feet"},
+    };
+    for (auto const& c : cases) EXPECT_EQ(enemy.collision(c.probe), c.met) << c.what;
+}
+
 TEST(EnemyPose, WingsBeatEvery120MillisecondsWhileSwooping) {
     struct Case {
         int state;
