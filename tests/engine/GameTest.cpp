@@ -187,23 +187,25 @@ TEST_F(GameShell, ALeavingScreenDrawsNothingAndGoesBeforeItsSuccessorIsAsked) {
 
 // Each frame is handed the time since the previous one, never the clock's own
 // count, which runs from SDL's start: the wait before the window opens is
-// longer than any frame here, whether or not the loop paces its frames.
+// longer than any frame here. A frame's time is read during its step, so it
+// lies within the ticks read before the previous step and after its own
+// (give or take a millisecond of rounding), whether or not the loop paces its
+// frames.
 TEST_F(GameShell, ElapsedTimeRunsFromStepToStep) {
     SDL_Delay(300);
-    Uint32 const opened = SDL_GetTicks();
+    std::vector<Uint32> before{SDL_GetTicks()};
     ASSERT_TRUE(game.start(screen("A", "", 10)));
-    std::vector<Uint32> ended;
+    std::vector<Uint32> after;
     for (int i = 0; i < 3; ++i) {
         SDL_Delay(4);
+        before.push_back(SDL_GetTicks());
         ASSERT_TRUE(game.step());
-        ended.push_back(SDL_GetTicks());
+        after.push_back(SDL_GetTicks());
     }
     ASSERT_EQ(script.elapsed.size(), 3u);
-    Uint32 previous = opened;
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_GE(script.elapsed[i], 4u) << "frame " << i;
-        EXPECT_LE(script.elapsed[i], ended[i] - previous) << "frame " << i;
-        previous = ended[i];
+        EXPECT_LE(script.elapsed[i], after[i] - before[i] + 1) << "frame " << i;
     }
 }
 
