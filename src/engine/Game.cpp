@@ -67,6 +67,7 @@ bool Game::start(Screen* first) {
         return false;
     }
     audio = std::make_unique<Audio>(config.audio);
+    music_track.clear();
     pacer = FramePacer(graphics->vsync(), graphics->refresh_rate());
     pace_origin = SDL_GetPerformanceCounter();
     last_ticks = SDL_GetTicks();

@@ -241,6 +241,15 @@ TEST_F(GameShell, AScreenWithoutATrackStopsTheMusicAndTheNextTrackStartsAgain) {
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);
 }
 
+// Starting again opens a new audio device, which plays nothing yet.
+TEST_F(GameShell, StartingAgainPlaysTheFirstScreensTrackAgain) {
+    ASSERT_TRUE(game.start(screen("A", "t.wav", 5)));
+    ASSERT_TRUE(game.start(screen("B", "t.wav", 5)));
+    EXPECT_EQ(game.current_music(), "t.wav");
+    EXPECT_EQ(game.get_audio()->current_track(), "t.wav");
+    EXPECT_TRUE(Mix_PlayingMusic());
+}
+
 TEST_F(GameShell, ADifferentTrackReplacesTheMusic) {
     ASSERT_TRUE(game.start(screen("A", "t.wav", 5)));
     game.set_screen(screen("B", "u.wav", 5));
