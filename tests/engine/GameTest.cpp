@@ -433,8 +433,8 @@ TEST(GamePacing, AClaimedVsyncThatDoesNotWaitIsPacedOnceItShows) {
     TempContent content;
     Game::Config config = small_config();
     config.graphics.vsync = true;
-    Game game(config);
     Script script;
+    Game game(config);
     script.game = &game;
     // Leaves room for a frame slowed by a busy machine to restart the count.
     int const frames = 2 * FramePacer::kShortFramesToPace + 10;
