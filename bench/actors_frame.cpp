@@ -1,8 +1,8 @@
 #include "actors/Camera.h"
 #include "actors/Enemy.h"
 #include "actors/Player.h"
+#include "engine/HeadlessDevices.h"
 #include "input_audio/Audio.h"
-#include "support/Headless.h"
 #include "world/Planet.h"
 
 #include <SDL.h>
@@ -22,7 +22,7 @@ constexpr std::size_t kEnemies = 2000;
 // planet screen places them, and the player standing in a cave among them.
 struct ActorsScene {
     ActorsScene() : planet(std::make_unique<Planet>(20240611u)) {
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         SDL_InitSubSystem(SDL_INIT_AUDIO);
         audio = std::make_unique<Audio>(Audio::Config{});
 

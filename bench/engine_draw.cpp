@@ -1,7 +1,7 @@
 #include "engine/Graphics.h"
+#include "engine/HeadlessDevices.h"
 #include "engine/SpriteMap.h"
 #include "engine/Text.h"
-#include "support/Headless.h"
 #include "support/TempContent.h"
 
 #include <SDL.h>
@@ -16,11 +16,11 @@ namespace {
 class Bench {
 public:
     Bench() {
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         content.write_png("sheet.png", 128, 96,
                           [](int x, int y) { return (x + y) % 3 == 0 ? 0u : 0xC08040FFu; });
-        graphics = std::make_unique<Graphics>(headless_graphics_config("bench"));
+        graphics = std::make_unique<Graphics>(HeadlessDevices::graphics("bench"));
     }
     ~Bench() {
         graphics.reset();

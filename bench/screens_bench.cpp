@@ -1,10 +1,10 @@
 #include "engine/Graphics.h"
+#include "engine/HeadlessDevices.h"
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
-#include "support/Headless.h"
 #include "world/Planet.h"
 
 #include <SDL.h>
@@ -125,10 +125,10 @@ BENCHMARK(Screens_PlanetScreenMemory)->Unit(benchmark::kMillisecond)->Iterations
 // One frame of play as the loop runs it: update, clear, draw, and the
 // software renderer's work flushed (presenting is left out).
 void Screens_PlanetScreenFrame(benchmark::State& state) {
-    use_headless_sdl();
+    HeadlessDevices::choose_drivers();
     SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
     {
-        Graphics graphics(headless_graphics_config("Quelvane"));
+        Graphics graphics(HeadlessDevices::graphics("Quelvane"));
         Audio audio(Audio::Config{});
         Input input;
         auto screen = std::make_unique<PlanetScreen>(GameState(20240611u));

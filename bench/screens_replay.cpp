@@ -1,8 +1,8 @@
 #include "engine/Game.h"
+#include "engine/HeadlessDevices.h"
 #include "input_audio/ReplayPlayer.h"
 #include "input_audio/ReplayReader.h"
 #include "screens/TitleScreen.h"
-#include "support/Headless.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,9 +51,9 @@ void Replay_Speed(benchmark::State& state) {
     }
     bool const drawing = state.range(1) != 0;
     std::uint64_t const play_ms = recorded_ms(reader);
-    use_headless_sdl();
+    HeadlessDevices::choose_drivers();
     Game::Config config;
-    config.graphics = headless_graphics_config("Quelvane");
+    config.graphics = HeadlessDevices::graphics("Quelvane");
     config.graphics.scale = 2;
 
     for (auto _ : state) {

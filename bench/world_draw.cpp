@@ -1,5 +1,5 @@
 #include "engine/Graphics.h"
-#include "support/Headless.h"
+#include "engine/HeadlessDevices.h"
 #include "support/TempContent.h"
 #include "world/Planet.h"
 
@@ -18,13 +18,13 @@ std::uint32_t sheet_pixel(int x, int y) {
 }
 
 void BM_WorldPlanetDraw(benchmark::State& state) {
-    use_headless_sdl();
+    HeadlessDevices::choose_drivers();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     {
         TempContent content;
         content.write_png("terrain.png", 256, 128, sheet_pixel);
         content.write_png("objects.png", 128, 16, sheet_pixel);
-        Graphics graphics(headless_graphics_config("bench"));
+        Graphics graphics(HeadlessDevices::graphics("bench"));
         auto planet = std::make_unique<Planet>(1u);
         planet->generate_lore();
         planet->generate();

@@ -5,6 +5,7 @@
 // Usage: soak [--seed N] [--seconds S] [--record FILE] [--draw] [--until-planet K]
 #include "engine/FrameSource.h"
 #include "engine/Game.h"
+#include "engine/HeadlessDevices.h"
 #include "engine/UniformInt.h"
 #include "input_audio/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
@@ -162,18 +163,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-
+    HeadlessDevices::choose_drivers();
     Game::Config config;
-    config.graphics.title = "Quelvane";
-    config.graphics.fullscreen = false;
-    config.graphics.accelerated = false;
-    config.graphics.vsync = false;
-    config.graphics.width = 512;
-    config.graphics.height = 448;
+    config.graphics = HeadlessDevices::graphics("Quelvane");
     Game game(config);
 
     ReplayWriter writer;

@@ -1,6 +1,7 @@
 #include "engine/CommandLine.h"
 #include "engine/DataPath.h"
 #include "engine/Game.h"
+#include "engine/HeadlessDevices.h"
 #include "engine/UserFolders.h"
 #include "engine/Util.h"
 #include "input_audio/ReplayPlayer.h"
@@ -72,10 +73,7 @@ int main(int argc, char** argv) {
         if (options.fast) {
             // Nobody watches a fast replay: no window on a display, no sound,
             // unless the caller chose drivers.
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            setenv("SDL_RENDER_DRIVER", "software", 0);
-            setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-            setenv("SDL_AUDIODRIVER", "dummy", 0);
+            HeadlessDevices::choose_drivers();
         }
     }
 

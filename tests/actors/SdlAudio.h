@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/HeadlessDevices.h"
 #include "input_audio/Audio.h"
-#include "support/Headless.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,8 @@
 // device still counts what the game asked to hear.
 struct SdlAudio {
     struct Subsystem {
-        Subsystem() : ready((use_headless_sdl(), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)) {}
+        Subsystem()
+            : ready((HeadlessDevices::choose_drivers(), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)) {}
         ~Subsystem() {
             if (ready) {
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Graphics.h"
-#include "support/Headless.h"
+#include "engine/HeadlessDevices.h"
 
 #include <SDL.h>
 
@@ -11,20 +11,12 @@
 #include <utility>
 #include <vector>
 
-// SDL's headless drivers, with the window's pixels kept by the video driver
-// itself: otherwise SDL backs them with an OpenGL texture, loading (and at exit
-// unloading) the system's GL libraries for nothing.
-inline void use_headless_graphics() {
-    use_headless_sdl();
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-}
-
 // A headless graphics device whose window is exactly its logical picture, so
 // that every drawn pixel can be read back at its own coordinates.
 class Canvas {
 public:
     explicit Canvas(int width = 64, int height = 64, int scale = 1) {
-        use_headless_graphics();
+        HeadlessDevices::choose_drivers();
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         graphics = std::make_unique<Graphics>(config(width, height, scale));
         graphics->clear();
@@ -37,7 +29,7 @@ public:
     Canvas& operator=(Canvas const&) = delete;
 
     static Graphics::Config config(int width, int height, int scale) {
-        Graphics::Config config = headless_graphics_config("canvas", width, height);
+        Graphics::Config config = HeadlessDevices::graphics("canvas", width, height);
         config.scale = scale;
         return config;
     }

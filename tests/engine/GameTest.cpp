@@ -1,6 +1,7 @@
 #include "Canvas.h"
 #include "engine/FrameSource.h"
 #include "engine/Game.h"
+#include "engine/HeadlessDevices.h"
 #include "engine/Screen.h"
 #include "support/Fading.h"
 #include "support/TempContent.h"
@@ -75,12 +76,7 @@ private:
 
 Game::Config small_config() {
     Game::Config config;
-    config.graphics.title = "scripted";
-    config.graphics.fullscreen = false;
-    config.graphics.accelerated = false;
-    config.graphics.vsync = false;
-    config.graphics.width = 64;
-    config.graphics.height = 64;
+    config.graphics = HeadlessDevices::graphics("scripted", 64, 64);
     return config;
 }
 
@@ -99,7 +95,7 @@ std::string silent_wav(std::uint32_t seconds = 1) {
 
 // Chooses SDL's headless drivers before any member below starts SDL.
 struct HeadlessDrivers {
-    HeadlessDrivers() { use_headless_graphics(); }
+    HeadlessDrivers() { HeadlessDevices::choose_drivers(); }
 };
 
 class GameShell : public ::testing::Test {
@@ -429,7 +425,7 @@ TEST_F(GameShell, WithoutVsyncLiveFramesComeAtTheRefreshRate) {
 // SDL's software renderer claims vsync when asked for it, yet never waits:
 // once the frames show it, the loop paces itself all the same.
 TEST(GamePacing, AClaimedVsyncThatDoesNotWaitIsPacedOnceItShows) {
-    use_headless_graphics();
+    HeadlessDevices::choose_drivers();
     TempContent content;
     Game::Config config = small_config();
     config.graphics.vsync = true;
@@ -447,7 +443,7 @@ TEST(GamePacing, AClaimedVsyncThatDoesNotWaitIsPacedOnceItShows) {
 }
 
 TEST(GameOwnership, TheCurrentScreenGoesWithTheGame) {
-    use_headless_graphics();
+    HeadlessDevices::choose_drivers();
     TempContent content;
     Script script;
     {
@@ -467,7 +463,7 @@ TEST(GameDefaults, TitleAndSizeConstructorOpensFullscreen) {
     // unloads at exit with allocations of theirs still held.
     __lsan::ScopedDisabler gl_libraries;
 #endif
-    use_headless_graphics();
+    HeadlessDevices::choose_drivers();
     TempContent content;
     Script script;
     Game game("titled", 64, 48);
@@ -481,7 +477,7 @@ TEST(GameDefaults, TitleAndSizeConstructorOpensFullscreen) {
 
 // Started where nothing can be shown, the game says so once and gives up.
 TEST(GameWithoutDisplay, LoopReportsTheWindowAndReturnsNonZero) {
-    use_headless_graphics();
+    HeadlessDevices::choose_drivers();
     TempContent content;
     std::string const requested = std::getenv("SDL_VIDEODRIVER");
     Script script;

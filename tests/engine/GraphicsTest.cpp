@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](testing::TestParamInfo<Fit> const& info) { return info.param.name; });
 
 TEST(GraphicsDevice, StartsOnTheDesktopWhenAskedFullscreen) {
-    use_headless_graphics();
+    HeadlessDevices::choose_drivers();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     {
         Graphics::Config config = Canvas::config(512, 448, 2);
@@ -173,7 +173,7 @@ TEST(GraphicsDevice, VsyncIsOnlyWhereItWasAskedFor) {
         bool configured;
         bool expected;
     };
-    use_headless_graphics();
+    HeadlessDevices::choose_drivers();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     for (Case const c : {Case{nullptr, false, false}, Case{nullptr, true, true},
                          Case{"0", true, false}, Case{"1", false, true}}) {
@@ -191,7 +191,7 @@ TEST(GraphicsDevice, VsyncIsOnlyWhereItWasAskedFor) {
 
 // A device that finds no display must say so rather than run on invisibly.
 TEST(GraphicsDevice, AnInvisibleDriverNobodyAskedForIsNotUsable) {
-    use_headless_graphics();
+    HeadlessDevices::choose_drivers();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     std::string const requested = std::getenv("SDL_VIDEODRIVER");
     unsetenv("SDL_VIDEODRIVER");
@@ -210,7 +210,7 @@ TEST(GraphicsDevice, AnInvisibleDriverNobodyAskedForIsNotUsable) {
 }
 
 TEST(GraphicsDevice, WithoutAWindowItSaysWhyAndDrawingIsHarmless) {
-    use_headless_graphics();
+    HeadlessDevices::choose_drivers();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     {
         // SDL refuses windows wider than 16384 pixels.

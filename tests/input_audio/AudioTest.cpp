@@ -1,7 +1,7 @@
 #include "input_audio/Audio.h"
 
+#include "engine/HeadlessDevices.h"
 #include "support/Fading.h"
-#include "support/Headless.h"
 #include "support/TempContent.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ std::size_t count(std::string const& haystack, std::string const& needle) {
 class AudioTest : public testing::Test {
 protected:
     void SetUp() override {
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         content.write_file("blip.wav", tone_wav(100));
         content.write_file("long.wav", tone_wav(2000));

@@ -1,6 +1,6 @@
 #include "input_audio/Input.h"
 
-#include "support/Headless.h"
+#include "engine/HeadlessDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::string guid_of(std::string const& mapping) { return mapping.substr(0, mappi
 class GamepadDBTest : public testing::Test {
 protected:
     void SetUp() override {
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
     }
     void TearDown() override { SDL_Quit(); }

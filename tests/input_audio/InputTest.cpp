@@ -1,6 +1,6 @@
 #include "input_audio/Input.h"
 
-#include "support/Headless.h"
+#include "engine/HeadlessDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using Button = Input::Button;
 class InputTest : public testing::Test {
 protected:
     void SetUp() override {
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0)
             << SDL_GetError();
         input.init();

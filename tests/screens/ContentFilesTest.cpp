@@ -1,4 +1,4 @@
-#include "support/Headless.h"
+#include "engine/HeadlessDevices.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -64,7 +64,7 @@ int opaque_pixels(SDL_Surface* surface, int x0, int y0, int w, int h) {
 class ContentImages : public ::testing::TestWithParam<ImageFile> {
 protected:
     static void SetUpTestSuite() {
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         IMG_Init(IMG_INIT_PNG);
     }
 };
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(GameImages, ContentImages, ::testing::ValuesIn(kImages)
 // Fonts hold ASCII 32..126 in code order: the space cell and the unused 16th
 // cell of the last row are blank, every letter and digit cell has ink.
 TEST(ContentFonts, CellsFollowTheAsciiLayout) {
-    use_headless_sdl();
+    HeadlessDevices::choose_drivers();
     struct Font {
         char const* name;
         int width;
@@ -118,7 +118,7 @@ TEST(ContentFonts, CellsFollowTheAsciiLayout) {
 // The gauge pieces are drawn over the power fill from (6, 6) to (26, 10), so
 // they must be see-through wherever the fill shows.
 TEST(ContentUi, GaugePiecesLeaveTheFillVisible) {
-    use_headless_sdl();
+    HeadlessDevices::choose_drivers();
     SurfacePtr ui = load_rgba("ui.png");
     ASSERT_NE(ui, nullptr);
     struct Piece {
@@ -143,7 +143,7 @@ TEST(ContentUi, GaugePiecesLeaveTheFillVisible) {
 class ContentAudio : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         SDL_Init(SDL_INIT_AUDIO);
         ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
     }

@@ -17,7 +17,7 @@ using ShipState = ShipScreen::State;
 namespace {
 
 Game::Config headless_config() {
-    use_headless_sdl();
+    HeadlessDevices::choose_drivers();
     Game::Config config;
     config.graphics.title = "Quelvane";
     config.graphics.fullscreen = false;

@@ -1,8 +1,8 @@
 #include "engine/Game.h"
+#include "engine/HeadlessDevices.h"
 #include "input_audio/ReplayPlayer.h"
 #include "input_audio/ReplayReader.h"
 #include "screens/TitleScreen.h"
-#include "support/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ TEST(GoldenReplay, EveryReplayEndsWithItsDigest) {
     for (auto const& [file, expected] : digests) {
         ReplayReader reader;
         ASSERT_TRUE(reader.open("tests/replays/" + file)) << reader.error();
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         Game::Config config;
-        config.graphics = headless_graphics_config("Quelvane");
+        config.graphics = HeadlessDevices::graphics("Quelvane");
         Game game(config);
         ReplayPlayer player(reader, false);
         game.set_frame_source(&player);

@@ -1,11 +1,11 @@
 #include "engine/Game.h"
+#include "engine/HeadlessDevices.h"
 #include "input_audio/ReplayPlayer.h"
 #include "input_audio/ReplayReader.h"
 #include "input_audio/ReplayRecorder.h"
 #include "input_audio/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
 #include "screens/TitleScreen.h"
-#include "support/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 namespace {
 
 Game::Config headless_config() {
-    use_headless_sdl();
+    HeadlessDevices::choose_drivers();
     Game::Config config;
-    config.graphics = headless_graphics_config("Quelvane");
+    config.graphics = HeadlessDevices::graphics("Quelvane");
     return config;
 }
 

@@ -2,11 +2,11 @@
 
 #include "actors/Item.h"
 #include "engine/Graphics.h"
+#include "engine/HeadlessDevices.h"
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
-#include "support/Headless.h"
 
 #include <SDL.h>
 
@@ -21,9 +21,9 @@
 class ScreenRig {
 public:
     ScreenRig() {
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
-        graphics = std::make_unique<Graphics>(headless_graphics_config("Quelvane test"));
+        graphics = std::make_unique<Graphics>(HeadlessDevices::graphics("Quelvane test"));
         audio = std::make_unique<Audio>(Audio::Config{});
     }
     ~ScreenRig() {

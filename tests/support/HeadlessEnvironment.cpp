@@ -1,10 +1,10 @@
-#include "support/Headless.h"
+#include "engine/HeadlessDevices.h"
 
 namespace {
 
 // Every test programme runs headless, however it is started.
 struct HeadlessEnvironment {
-    HeadlessEnvironment() { use_headless_sdl(); }
+    HeadlessEnvironment() { HeadlessDevices::choose_drivers(); }
 };
 
 const HeadlessEnvironment headless_environment;

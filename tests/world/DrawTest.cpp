@@ -1,7 +1,7 @@
 #include "support/TileRows.h"
 
 #include "engine/Graphics.h"
-#include "support/Headless.h"
+#include "engine/HeadlessDevices.h"
 #include "support/TempContent.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ constexpr std::uint32_t kBlack = 0x000000FFu;
 class PlanetDrawing : public testing::Test {
 protected:
     void SetUp() override {
-        use_headless_sdl();
+        HeadlessDevices::choose_drivers();
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         content.write_png("terrain.png", 256, 128, [](int x, int y) -> std::uint32_t {
             const int frame = (y / 16) * 16 + x / 16;

@@ -2,6 +2,7 @@
 // every planet can be finished. Usage: autoplay [--games N] [--planets P] [--seed S]
 #include "Autoplayer.h"
 #include "engine/Game.h"
+#include "engine/HeadlessDevices.h"
 #include "screens/TitleScreen.h"
 
 #include <cerrno>
@@ -45,21 +46,12 @@ bool parse(int argc, char** argv, Options& options) {
 }
 
 Game::Config headless_config() {
-    // SDL's headless drivers, unless the caller chose others.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    HeadlessDevices::choose_drivers();
     // The bot reads no events, so an interrupt must end the program itself
     // rather than become a quit event that nobody sees.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     Game::Config config;
-    config.graphics.title = "Quelvane autoplay";
-    config.graphics.fullscreen = false;
-    config.graphics.accelerated = false;
-    config.graphics.vsync = false;
-    config.graphics.width = 512;
-    config.graphics.height = 448;
+    config.graphics = HeadlessDevices::graphics("Quelvane autoplay");
     return config;
 }
 
