@@ -167,7 +167,13 @@ struct Edge {
 Reachability::Reachability(Planet const& planet)
     : Reachability(planet, landing_place(planet, kLandingX, kLandingY)) {}
 
-Reachability::Reachability(Planet const& planet, Place start) : start_(start) { solve(planet); }
+Reachability::Reachability(Planet const& planet, Place start)
+    : Reachability(planet, start, kMaxBoosts) {}
+
+Reachability::Reachability(Planet const& planet, Place start, int max_boosts)
+    : start_(start), max_boosts_(std::max(max_boosts, 0)) {
+    solve(planet);
+}
 
 int Reachability::count() const { return static_cast<int>(crystals_.size()); }
 
@@ -397,16 +403,16 @@ void Reachability::solve(Planet const& planet) {
 
     // The most crystals on arriving in each component with b boosts fired,
     // over the components in order of free moves, layer by layer.
-    constexpr int kLayers = kMaxBoosts + 1;
+    int const layers = max_boosts_ + 1;
     struct State {
         int best = kNone;
         int parent = kNone;
         int edge = kNone;
     };
-    std::vector<State> states(kLayers * components);
+    std::vector<State> states(layers * components);
     int const start = place(start_.column, start_.row);
     states[component[start]] = State{worth[component[start]], kNone, kNone};
-    for (int b = 0; b < kLayers; ++b) {
+    for (int b = 0; b < layers; ++b) {
         for (int c = components - 1; c >= 0; --c) {
             int const here = b * components + c;
             if (states[here].best == kNone) continue;
@@ -415,7 +421,7 @@ void Reachability::solve(Planet const& planet) {
                 for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) {
                     int const to = component[edges[e].to];
                     int const layer = b + edges[e].boosts;
-                    if (to == c || layer >= kLayers) continue;
+                    if (to == c || layer >= layers) continue;
                     State& there = states[layer * components + to];
                     int const value = states[here].best + worth[to];
                     if (value > there.best) there = State{value, here, e};
@@ -427,7 +433,7 @@ void Reachability::solve(Planet const& planet) {
     // A route may come back to a component it has left, so the layers can
     // count one twice; take the end whose route collects the most distinct.
     std::vector<int> ends;
-    for (int s = 0; s < kLayers * components; ++s) {
+    for (int s = 0; s < layers * components; ++s) {
         if (states[s].best != kNone) ends.push_back(s);
     }
     std::stable_sort(ends.begin(), ends.end(),

@@ -76,6 +76,9 @@ public:
     explicit Reachability(Planet const& planet);
     // The route from a standing place, for staged planets.
     Reachability(Planet const& planet, Place start);
+    // The route from a standing place firing at most `max_boosts` boosts in
+    // all: what a player standing there with that much power left can collect.
+    Reachability(Planet const& planet, Place start, int max_boosts);
 
     // Distinct crystals the route collects.
     int count() const;
@@ -96,6 +99,7 @@ private:
     void solve(Planet const& planet);
 
     Place start_;
+    int max_boosts_ = kMaxBoosts;
     std::vector<Step> steps_;
     std::vector<Place> crystals_;
     int boosts_ = 0;
