@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@ class DataPath {
 public:
     // The folder used when no candidate exists: today's behaviour.
     static constexpr char const* kFallback = "content/";
+    // The largest image, sound or track the game reads (bytes). The largest
+    // shipped asset is a 0.65 MB track, and a ten-minute Vorbis track at
+    // 192 kbit/s is 14.4 MB; 32 MiB leaves room for replaced art and music at
+    // twice that, while a file that never ends (/dev/zero behind a link)
+    // costs no more than this.
+    static constexpr std::uintmax_t kMaxAssetSize = 32u * 1024 * 1024;
 
     // Looks in the places that `variable` ($QUELVANE_DATA_DIR, null or empty
     // when unset), `working` (the working directory; empty for relative

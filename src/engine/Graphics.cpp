@@ -1,5 +1,7 @@
 #include "engine/Graphics.h"
 
+#include "engine/RegularFile.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -112,10 +114,12 @@ SDL_Texture* Graphics::load_image(std::string const& name) {
     if (found != textures.end()) return found->second.get();
 
     std::string const path = config.content + name;
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    RegularFile const file = RegularFile::read(path, DataPath::kMaxAssetSize);
+    SDL_Surface* surface = file.ok() ? IMG_Load_RW(file.stream(), 1) : nullptr;
     SDL_Texture* texture = nullptr;
     if (surface == nullptr) {
-        std::fprintf(stderr, "Unable to load %s: %s\n", name.c_str(), SDL_GetError());
+        std::fprintf(stderr, "Unable to load %s: %s\n", name.c_str(),
+                     file.ok() ? SDL_GetError() : file.error().c_str());
     } else {
         if (renderer_handle) texture = SDL_CreateTextureFromSurface(renderer_handle.get(), surface);
         SDL_FreeSurface(surface);

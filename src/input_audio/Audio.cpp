@@ -12,13 +12,22 @@ void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chu
 void Audio::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 
 Audio::Audio(Config const& config) : config(config) {
-    // Without a device the game plays on in silence: every mixer call fails quietly.
-    Mix_OpenAudio(config.frequency, config.format, config.channels, config.chunk_size);
+    device =
+        Mix_OpenAudio(config.frequency, config.format, config.channels, config.chunk_size) == 0;
+    // Without a device the game plays on in silence, and the mixer is left
+    // alone: after an earlier device has closed, calls on every channel would
+    // walk that device's freed channels.
+    if (!device) {
+        std::fprintf(stderr, "Cannot open an audio device: %s. Playing on without sound.\n",
+                     Mix_GetError());
+        return;
+    }
     Mix_VolumeMusic(config.music_volume * MIX_MAX_VOLUME / 100);
     Mix_Volume(-1, config.effects_volume * MIX_MAX_VOLUME / 100);
 }
 
 Audio::~Audio() {
+    if (!device) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     // Chunks and tracks must go before the device closes.
@@ -32,8 +41,14 @@ Mix_Chunk* Audio::load_chunk(std::string const& name) {
     auto const cached = samples.find(path);
     if (cached != samples.end()) return cached->second.get();
 
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-    if (!chunk) std::fprintf(stderr, "Couldn't load sample %s: %s\n", path.c_str(), SDL_GetError());
+    if (!device) return nullptr;
+    // The sample is decoded into the chunk, so the file's bytes can go.
+    RegularFile const file = RegularFile::read(path, DataPath::kMaxAssetSize);
+    Mix_Chunk* chunk = file.ok() ? Mix_LoadWAV_RW(file.stream(), 1) : nullptr;
+    if (!chunk) {
+        std::fprintf(stderr, "Couldn't load sample %s: %s\n", path.c_str(),
+                     file.ok() ? Mix_GetError() : file.error().c_str());
+    }
     samples.emplace(path, chunk);
     return chunk;
 }
@@ -41,11 +56,19 @@ Mix_Chunk* Audio::load_chunk(std::string const& name) {
 Mix_Music* Audio::load_music(std::string const& name) {
     const std::string path = config.content + name;
     auto const cached = tracks.find(path);
-    if (cached != tracks.end()) return cached->second.get();
+    if (cached != tracks.end()) return cached->second.music.get();
 
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music) std::fprintf(stderr, "Couldn't load music %s: %s\n", path.c_str(), SDL_GetError());
-    tracks.emplace(path, music);
+    if (!device) return nullptr;
+    // Built in place: the bytes must not move once the mixer streams from them.
+    Track& track_entry = tracks[path];
+    track_entry.file = RegularFile::read(path, DataPath::kMaxAssetSize);
+    RegularFile const& file = track_entry.file;
+    Mix_Music* music = file.ok() ? Mix_LoadMUS_RW(file.stream(), 1) : nullptr;
+    if (!music) {
+        std::fprintf(stderr, "Couldn't load music %s: %s\n", path.c_str(),
+                     file.ok() ? Mix_GetError() : file.error().c_str());
+    }
+    track_entry.music.reset(music);
     return music;
 }
 
@@ -83,7 +106,9 @@ void Audio::stop_music() {
     track.clear();
 }
 
-void Audio::stop_samples() { Mix_HaltChannel(-1); }
+void Audio::stop_samples() {
+    if (device) Mix_HaltChannel(-1);
+}
 
 void Audio::music_volume(int volume) {
     // Levels 0 to 10 onto the mixer's 0 to MIX_MAX_VOLUME (128).

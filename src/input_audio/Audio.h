@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DataPath.h"
+#include "engine/RegularFile.h"
 
 #include <SDL_mixer.h>
 
@@ -25,6 +26,7 @@ public:
         std::string content = DataPath::kFallback;
     };
 
+    // Without an audio device the game says so once and plays on in silence.
     explicit Audio(Config const& config);
     ~Audio();
     Audio(Audio const&) = delete;
@@ -55,9 +57,18 @@ private:
         void operator()(Mix_Music* music) const;
     };
 
+    // The mixer streams a track from its file's bytes while it plays, so they
+    // live beside it; the track goes first.
+    struct Track {
+        RegularFile file;
+        std::unique_ptr<Mix_Music, MusicDeleter> music;
+    };
+
     Config config;
+    // Without a device nothing is loaded, so nothing is reported missing.
+    bool device = false;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> samples;
-    std::map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>> tracks;
+    std::map<std::string, Track> tracks;
     std::string track;
     std::map<std::string, unsigned int> play_counts;
 };

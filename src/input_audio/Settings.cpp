@@ -1,5 +1,7 @@
 #include "input_audio/Settings.h"
 
+#include "engine/RegularFile.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -114,16 +115,15 @@ Settings::Settings(std::string const& text, std::string const& file_name,
 }
 
 Settings Settings::load(std::filesystem::path const& file, std::vector<std::string>& messages) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code error;
-        if (std::filesystem::exists(file, error))
-            messages.push_back(file.string() + ": cannot be read: " + std::strerror(errno));
+    RegularFile const read = RegularFile::read(file.string(), kMaxFileSize);
+    if (!read.ok()) {
+        if (!read.missing()) {
+            messages.push_back(file.string() + ": cannot be read: " + read.error() +
+                               "; using the defaults");
+        }
         return Settings();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Settings(text.str(), file.string(), messages);
+    return Settings(read.bytes(), file.string(), messages);
 }
 
 void Settings::read(std::string const& text, std::string const& file_name,

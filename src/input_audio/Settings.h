@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,13 +17,18 @@
 class Settings {
 public:
     static constexpr int kMaxVolume = 100;
+    // The largest settings file read (bytes): the game writes under 1 KB, so
+    // a thousand times that holds any file a player writes by hand, and a
+    // link to an endless file costs no more.
+    static constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
 
     // Defaults, laid out as the file the game writes when there is none.
     Settings();
     // Reads `text`; messages name `file_name` and the line.
     Settings(std::string const& text, std::string const& file_name,
              std::vector<std::string>& messages);
-    // Reads `file`; a missing file gives the defaults without a message.
+    // Reads `file`; a missing file gives the defaults without a message, and
+    // one that is no regular file or too large gives them with one.
     static Settings load(std::filesystem::path const& file, std::vector<std::string>& messages);
 
     bool fullscreen() const;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +138,38 @@ TEST(Startup, OnAChosenHeadlessDriverTheGameRunsAndQuitsCleanly) {
     ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err.find("cannot open its window"), std::string::npos) << outcome.err;
+}
+
+// A FIFO with no writer where the settings, a picture or a track should be:
+// the game names each once and plays on; it must neither hang before its
+// first frame nor miss the request to quit.
+TEST(Startup, FifosForSettingsAndAssetsAreNamedAndTheGamePlaysOn) {
+    std::filesystem::path const shipped = std::filesystem::current_path() / "content";
+    TempContent content;
+    for (auto const& entry : std::filesystem::directory_iterator(shipped))
+        std::filesystem::create_symlink(entry.path(), content.path(entry.path().filename()));
+    for (char const* name : {"title.png", "captain.ogg"}) {
+        std::filesystem::remove(content.path(name));
+        ASSERT_EQ(mkfifo(content.path(name).c_str(), 0600), 0);
+    }
+    std::filesystem::path const config_home = std::filesystem::current_path();
+    std::filesystem::create_directories(config_home / "quelvane");
+    std::string const settings = (config_home / "quelvane/settings.ini").string();
+    ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+    Outcome const outcome = run_game({{"XDG_CONFIG_HOME", config_home.string()},
+                                      {"QUELVANE_DATA_DIR", ""},
+                                      {"SDL_VIDEODRIVER", "offscreen"},
+                                      {"SDL_RENDER_DRIVER", "software"},
+                                      {"SDL_AUDIODRIVER", "dummy"},
+                                      {"ASAN_OPTIONS", without_leak_check()}},
+                                     std::chrono::milliseconds(2000));
+    ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err,
+              settings +
+                  ": cannot be read: not a regular file (a FIFO); using the defaults\n"
+                  "Couldn't load music content/captain.ogg: not a regular file (a FIFO)\n"
+                  "Unable to load title.png: not a regular file (a FIFO)\n");
 }
 
 // The command line answers before any window opens, so no display is needed.

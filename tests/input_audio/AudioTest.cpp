@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -205,4 +208,73 @@ TEST_F(AudioTest, MusicVolumeMapsTenLevelsOntoTheMixer) {
         audio.music_volume(level);
         EXPECT_EQ(Mix_VolumeMusic(-1), mixer) << level;
     }
+}
+
+// A FIFO with no writer, or a link to a device, would block or never end; each
+// is named once with the reason, and the game goes on without it.
+TEST_F(AudioTest, AssetsThatAreNoRegularFilesAreNamedOnceWithTheReason) {
+    ASSERT_EQ(mkfifo(content.path("alert.wav").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", content.path("captain.ogg"));
+    Audio audio(Audio::Config{});
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        audio.play_sample("alert.wav");
+        audio.play_music("captain.ogg", true);
+        audio.stop_music();
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors,
+              "Couldn't load sample content/alert.wav: not a regular file (a FIFO)\n"
+              "Couldn't load music content/captain.ogg: not a regular file (a device)\n");
+}
+
+TEST_F(AudioTest, AMissingSampleNamesTheFileAndTheReason) {
+    Audio audio(Audio::Config{});
+    testing::internal::CaptureStderr();
+    audio.play_sample("missing.wav");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Couldn't load sample content/missing.wav: No such file or directory\n");
+}
+
+// Tracks stream from their bytes while they play; the bytes must stay.
+TEST_F(AudioTest, AMusicTrackPlaysOnFromItsBytes) {
+    Audio audio(Audio::Config{});
+    audio.play_music("song.wav", true);
+    ASSERT_TRUE(wait_for_fading(MIX_NO_FADING));
+    audio.play_music("tune.wav", true);
+    ASSERT_TRUE(wait_for_fading(MIX_NO_FADING));
+    EXPECT_TRUE(audio.music_playing());
+}
+
+class NoAudioDevice : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    }
+    void TearDown() override {
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        AudioTest::TearDown();
+    }
+    std::string const driver = std::getenv("SDL_AUDIODRIVER");
+};
+
+TEST_F(NoAudioDevice, IsNamedOnceWithSdlsReasonAndNoAssetIsReported) {
+    testing::internal::CaptureStderr();
+    {
+        Audio audio(Audio::Config{});
+        audio.play_music("captain.ogg", true);
+        audio.play_sample("blip.wav");
+        audio.play_sample("missing.wav");
+        audio.play_random_sample("beep.wav", 8);
+        audio.stop_samples();
+        audio.stop_music();
+        EXPECT_EQ(audio.current_track(), "");
+        EXPECT_EQ(audio.times_played("blip.wav"), 1u);
+    }
+    std::string const errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors,
+              "Cannot open an audio device: Audio target 'no-such-driver' not available. "
+              "Playing on without sound.\n");
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -219,6 +220,60 @@ TEST_F(SettingsOnDisk, AnUnwritableFolderGivesOneLineAndLeavesTheOldFileWhole) {
     EXPECT_EQ(error.rfind("Cannot save settings to " + file.string() + ": ", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
     EXPECT_EQ(read(file), "[audio]\nmusic_volume = 30\n");
+}
+
+struct Special {
+    std::string name;
+    std::function<void(fs::path const& file)> make;
+    // The message after "PATH: cannot be read: ", empty for none.
+    std::string reason;
+};
+
+void PrintTo(Special const& c, std::ostream* os) { *os << c.name; }
+
+class SpecialSettingsFile : public testing::TestWithParam<Special> {};
+
+// None of these may block or fill the memory: one line, then the defaults.
+TEST_P(SpecialSettingsFile, GivesOneLineAndTheDefaults) {
+    Special const& c = GetParam();
+    TempFolder folder;
+    fs::path const file = folder.path() / "settings.ini";
+    c.make(file);
+    std::vector<std::string> messages;
+    Settings const settings = Settings::load(file, messages);
+    EXPECT_EQ(settings.text(), Settings().text());
+    std::vector<std::string> expected;
+    if (!c.reason.empty())
+        expected.push_back(file.string() + ": cannot be read: " + c.reason +
+                           "; using the defaults");
+    EXPECT_EQ(messages, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SpecialSettingsFile,
+    testing::Values(Special{"missing", [](fs::path const&) {}, ""},
+                    Special{"fifo",
+                            [](fs::path const& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+                            "not a regular file (a FIFO)"},
+                    Special{"link_to_dev_zero",
+                            [](fs::path const& f) { fs::create_symlink("/dev/zero", f); },
+                            "not a regular file (a device)"},
+                    Special{"folder", [](fs::path const& f) { fs::create_directory(f); },
+                            "not a regular file (a folder)"},
+                    Special{"sparse_one_byte_too_large",
+                            [](fs::path const& f) {
+                                std::ofstream(f) << "[display]\nfullscreen = true\n";
+                                fs::resize_file(f, Settings::kMaxFileSize + 1);
+                            },
+                            "too large (1048577 bytes; the limit is 1048576)"}),
+    [](testing::TestParamInfo<Special> const& info) { return info.param.name; });
+
+TEST_F(SettingsOnDisk, ALinkToAFileIsReadThroughIt) {
+    std::ofstream(root / "real.ini") << "[display]\nfullscreen = true\n";
+    fs::create_symlink("real.ini", root / "settings.ini");
+    std::vector<std::string> messages;
+    EXPECT_TRUE(Settings::load(root / "settings.ini", messages).fullscreen());
+    EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
 }  // namespace
