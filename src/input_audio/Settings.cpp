@@ -3,6 +3,7 @@
 #include "engine/RegularFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +83,26 @@ bool read_volume(std::string const& value, int& volume) {
     return true;
 }
 
+// The file `path` leads to: symbolic links followed one at a time, so that a
+// link to a file not made yet still names where it goes.
+std::filesystem::path link_target(std::filesystem::path path, std::error_code& error) {
+    // Linux gives up after 40 links too (ELOOP).
+    constexpr int kMostLinks = 40;
+    for (int links = 0; links < kMostLinks; ++links) {
+        std::filesystem::file_status const status = std::filesystem::symlink_status(path, error);
+        if (status.type() == std::filesystem::file_type::not_found) {
+            error.clear();
+            return path;
+        }
+        if (error || !std::filesystem::is_symlink(status)) return path;
+        std::filesystem::path const next = std::filesystem::read_symlink(path, error);
+        if (error) return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return path;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, Input::Button>> const& Settings::button_names() {
@@ -117,11 +138,13 @@ Settings::Settings(std::string const& text, std::string const& file_name,
 Settings Settings::load(std::filesystem::path const& file, std::vector<std::string>& messages) {
     RegularFile const read = RegularFile::read(file.string(), kMaxFileSize);
     if (!read.ok()) {
+        Settings defaults;
         if (!read.missing()) {
             messages.push_back(file.string() + ": cannot be read: " + read.error() +
                                "; using the defaults");
+            defaults.unread = true;
         }
-        return Settings();
+        return defaults;
     }
     return Settings(read.bytes(), file.string(), messages);
 }
@@ -257,11 +280,29 @@ std::string Settings::save(std::filesystem::path const& file) const {
     auto const failure = [&](std::string const& what) {
         return "Cannot save settings to " + file.string() + ": " + what;
     };
+    if (unread) return failure("it could not be read, so it is left as it is");
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return failure(error.message());
-    std::string temporary = file.string() + ".XXXXXX";
-    int const descriptor = mkstemp(temporary.data());
+    // A link stays a link: the file it leads to is replaced, beside itself.
+    std::filesystem::path const target = link_target(file, error);
+    if (error) return failure(error.message());
+    // The new file takes the old one's permissions, or the usual ones for a
+    // new file under the umask.
+    mode_t mode = 0;
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return failure("not a regular file");
+        mode = info.st_mode & 07777;
+    } else if (errno == ENOENT) {
+        mode_t const mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    } else {
+        return failure(std::strerror(errno));
+    }
+    std::string temporary = target.string() + ".XXXXXX";
+    int const descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) return failure(std::strerror(errno));
     std::string const bytes = text();
     std::size_t written = 0;
@@ -271,13 +312,20 @@ std::string Settings::save(std::filesystem::path const& file) const {
         if (n <= 0) break;
         written += static_cast<std::size_t>(n);
     }
-    int const saved_errno = errno;
-    bool const whole = written == bytes.size() && fsync(descriptor) == 0;
+    bool whole = written == bytes.size();
+    int saved_errno = whole ? 0 : errno;
+    if (whole && (fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0)) {
+        whole = false;
+        saved_errno = errno;
+    }
     close(descriptor);
-    if (!whole || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::string const reason = std::strerror(whole ? errno : saved_errno);
+    if (whole && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        whole = false;
+        saved_errno = errno;
+    }
+    if (!whole) {
         unlink(temporary.c_str());
-        return failure(reason);
+        return failure(saved_errno != 0 ? std::strerror(saved_errno) : "nothing was written");
     }
     return {};
 }

@@ -43,7 +43,10 @@ public:
     // The file as it is to be written.
     std::string text() const;
     // Writes text() to `file` through a temporary file that is then renamed,
-    // so the file is always whole. Returns an error line, empty on success.
+    // so the file is always whole; it keeps the old file's permissions, and a
+    // link keeps leading to the file it led to, which is the one rewritten. A
+    // file that was there but could not be read is never replaced. Returns an
+    // error line, empty on success.
     std::string save(std::filesystem::path const& file) const;
 
     // The button of a settings name ("up", "fullscreen") and back.
@@ -63,4 +66,6 @@ private:
     int music = kMaxVolume;
     int effects = kMaxVolume;
     Input::KeyBinds keys;
+    // Loaded from a file that exists but was not read: saving would lose it.
+    bool unread = false;
 };

@@ -222,6 +222,94 @@ TEST_F(SettingsOnDisk, AnUnwritableFolderGivesOneLineAndLeavesTheOldFileWhole) {
     EXPECT_EQ(read(file), "[audio]\nmusic_volume = 30\n");
 }
 
+// The permissions and links a player set up survive the game's rewrite.
+TEST_F(SettingsOnDisk, ARewriteKeepsTheFilesPermissions) {
+    fs::path const file = root / "settings.ini";
+    for (mode_t const mode : {0644, 0640, 0604, 0600}) {
+        std::ofstream(file) << "[display]\nfullscreen = false\n";
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        std::vector<std::string> messages;
+        Settings settings = Settings::load(file, messages);
+        settings.set_fullscreen(true);
+        ASSERT_EQ(settings.save(file), "");
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(read(file), "[display]\nfullscreen = true\n");
+    }
+    // A new file is made as any program makes one: readable under the umask.
+    for (mode_t const mask : {022, 077}) {
+        fs::remove(file);
+        mode_t const previous = umask(mask);
+        std::string const error = Settings().save(file);
+        umask(previous);
+        ASSERT_EQ(error, "");
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask) << std::oct << mask;
+    }
+}
+
+TEST_F(SettingsOnDisk, ARewriteGoesThroughLinksToTheFileTheyLeadTo) {
+    // settings.ini -> dotfiles/current.ini -> ../store/settings.ini (relative links).
+    fs::create_directories(root / "config");
+    fs::create_directories(root / "dotfiles");
+    fs::create_directories(root / "store");
+    fs::path const real = root / "store/settings.ini";
+    std::ofstream(real) << "# mine\n[display]\nfullscreen = false\n";
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    fs::create_symlink("../store/settings.ini", root / "dotfiles/current.ini");
+    fs::create_symlink("../dotfiles/current.ini", root / "config/settings.ini");
+    fs::path const file = root / "config/settings.ini";
+
+    std::vector<std::string> messages;
+    Settings settings = Settings::load(file, messages);
+    settings.set_fullscreen(true);
+    ASSERT_EQ(settings.save(file), "");
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(fs::is_symlink(root / "dotfiles/current.ini"));
+    EXPECT_EQ(read(real), "# mine\n[display]\nfullscreen = true\n");
+    struct stat info {};
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    // No temporary file is left beside the target.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "store"), fs::directory_iterator()), 1);
+
+    // A link to a file not made yet makes it where the link leads.
+    fs::create_symlink("../store/new.ini", root / "config/new.ini");
+    ASSERT_EQ(Settings().save(root / "config/new.ini"), "");
+    EXPECT_TRUE(fs::is_symlink(root / "config/new.ini"));
+    EXPECT_EQ(read(root / "store/new.ini"), Settings().text());
+
+    // A loop of links is an error, not a hang.
+    fs::create_symlink("loop.ini", root / "config/loop.ini");
+    std::string const error = Settings().save(root / "config/loop.ini");
+    EXPECT_NE(error.find("Too many levels of symbolic links"), std::string::npos) << error;
+}
+
+// A file that is there but was not read (too large, not a regular file) is
+// the player's, whatever it holds: rewriting it would lose it.
+TEST_F(SettingsOnDisk, AFileThatCouldNotBeReadIsNeverReplaced) {
+    fs::path const file = root / "settings.ini";
+    std::ofstream(file) << "[display]\nfullscreen = false\n";
+    fs::resize_file(file, Settings::kMaxFileSize + 1);
+    std::vector<std::string> messages;
+    Settings large = Settings::load(file, messages);
+    large.set_fullscreen(true);
+    EXPECT_EQ(large.save(file), "Cannot save settings to " + file.string() +
+                                    ": it could not be read, so it is left as it is");
+    EXPECT_EQ(fs::file_size(file), Settings::kMaxFileSize + 1);
+
+    // Not there when read, a FIFO when written: left alone too.
+    fs::path const later = root / "later.ini";
+    Settings missing = Settings::load(later, messages);
+    ASSERT_EQ(mkfifo(later.c_str(), 0600), 0);
+    EXPECT_EQ(missing.save(later),
+              "Cannot save settings to " + later.string() + ": not a regular file");
+    EXPECT_TRUE(fs::is_fifo(later));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);
+}
+
 struct Special {
     std::string name;
     std::function<void(fs::path const& file)> make;
