@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <system_error>
 
@@ -35,20 +37,56 @@ Input::KeyBinds default_keys() {
     return keys;
 }
 
+// Bindings in scancode order, so that what is written or said never depends
+// on the hash map's order.
+std::map<int, Input::Button> sorted(Input::KeyBinds const& keys) {
+    return {keys.begin(), keys.end()};
+}
+
 // The keys of `button`, in scancode order, by SDL name.
 std::string key_names(Input::KeyBinds const& keys, Input::Button button) {
-    std::vector<int> codes;
-    for (auto const& [code, bound] : keys) {
-        if (bound == button) codes.push_back(code);
-    }
-    std::sort(codes.begin(), codes.end());
     std::string names;
-    for (int const code : codes) {
+    for (auto const& [code, bound] : sorted(keys)) {
+        if (bound != button) continue;
         if (!names.empty()) names += ", ";
         names += SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
     }
     return names;
 }
+
+// The index in Settings::button_names() of a [keys] entry, or the list's
+// size when there is none.
+std::size_t entry_of(std::string const& name) {
+    auto const& entries = Settings::button_names();
+    return static_cast<std::size_t>(
+        std::find_if(entries.begin(), entries.end(),
+                     [&](auto const& entry) { return entry.first == name; }) -
+        entries.begin());
+}
+
+std::size_t entry_of(Input::Button button) {
+    auto const& entries = Settings::button_names();
+    return static_cast<std::size_t>(
+        std::find_if(entries.begin(), entries.end(),
+                     [&](auto const& entry) { return entry.second == button; }) -
+        entries.begin());
+}
+
+std::string unknown_entry(std::string const& section, std::string const& key) {
+    std::string line = "unknown setting '" + key + "' " +
+                       (section.empty() ? "before any section" : "in [" + section + "]") +
+                       "; kept in the file but not used";
+    if (section == "keys") {
+        std::string known;
+        for (auto const& entry : Settings::button_names())
+            known += (known.empty() ? "" : ", ") + entry.first;
+        line += " (the keys are " + known + ")";
+    }
+    return line;
+}
+
+constexpr char const* kUnknown = "unknown";
+constexpr char const* kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string default_text() {
     std::string text =
@@ -68,7 +106,12 @@ std::string default_text() {
         "# SDL key names, several separated by commas.\n";
     Input::KeyBinds const keys = default_keys();
     for (auto const& [name, button] : Settings::button_names()) {
-        text += name + " = " + key_names(keys, button) + "\n";
+        if (button == Input::Button::None) {
+            text += "# A key for quit ends the game, as closing the window does.\n";
+            text += name + " =\n";
+        } else {
+            text += name + " = " + key_names(keys, button) + "\n";
+        }
     }
     return text;
 }
@@ -121,6 +164,7 @@ std::vector<std::pair<std::string, Input::Button>> const& Settings::button_names
         {"r", Input::Button::R},
         {"fullscreen", Input::Button::Fullscreen},
         {"screenshot", Input::Button::Screenshot},
+        {"quit", Input::Button::None},
     };
     return names;
 }
@@ -151,41 +195,84 @@ Settings Settings::load(std::filesystem::path const& file, std::vector<std::stri
 
 void Settings::read(std::string const& text, std::string const& file_name,
                     std::vector<std::string>& messages) {
-    keys = default_keys();
-    std::istringstream in(text);
+    // What the file does that the player may not expect, said in line order.
+    std::vector<std::pair<std::size_t, std::string>> notes;
+    auto const report = [&](std::size_t line, std::string const& what) {
+        notes.emplace_back(line, what);
+    };
+    for (auto const& [code, button] : default_keys()) bindings[code] = Binding{entry_of(button), 0};
+    // A byte order mark is the editor's, not the first section's: kept, but not read.
+    bom = text.rfind(kByteOrderMark, 0) == 0;
+    std::istringstream in(bom ? text.substr(std::strlen(kByteOrderMark)) : text);
     std::string line;
     std::string section;
+    KeyLines key_lines;
     while (std::getline(in, line)) {
         lines.push_back(line);
-        std::string const content = trim(line);
-        std::string problem;
-        if (content.empty() || content[0] == '#' || content[0] == ';') continue;
-        if (content.front() == '[') {
-            if (content.back() == ']') {
-                section = lower(trim(content.substr(1, content.size() - 2)));
-                continue;
-            }
-            problem = "a section name must end with ']'";
-        } else if (content.find('=') == std::string::npos) {
-            problem = "expected 'name = value'";
+        read_line(line, lines.size(), section, key_lines, report);
+    }
+    // A default key taken from a button that the file never binds is news;
+    // from one it binds itself, it is not.
+    for (auto const& [entry, takes] : key_lines.default_takes) {
+        if (key_lines.rebound.count(entry) > 0) continue;
+        for (auto const& [line, what] : takes) report(line, what);
+    }
+    keep_every_button_bound(key_lines.taken_by, report);
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](auto const& a, auto const& b) { return a.first < b.first; });
+    for (auto const& [line, what] : notes)
+        messages.push_back(file_name + ":" + std::to_string(line) + ": " + what);
+    for (auto const& [code, binding] : bindings) {
+        Input::Button const button = button_names()[binding.entry].second;
+        if (button == Input::Button::None) {
+            quitting.push_back(static_cast<SDL_Scancode>(code));
         } else {
-            std::size_t const equals = content.find('=');
-            std::string const key = lower(trim(content.substr(0, equals)));
-            problem = read_entry(section, key, trim(content.substr(equals + 1)));
-            if (problem.empty() || problem != "unknown") {
-                entries[section + "." + key] = lines.size() - 1;
-            }
-            if (problem == "unknown") problem.clear();
-        }
-        if (!problem.empty()) {
-            messages.push_back(file_name + ":" + std::to_string(lines.size()) + ": " + problem +
-                               "; using the default");
+            keys[code] = button;
         }
     }
 }
 
-// Applies one entry; returns a problem with its value, "unknown" for an entry
-// the game does not know, or an empty string.
+// Reads line `number` of the file, in `section`, which a section line changes.
+void Settings::read_line(std::string const& line, std::size_t number, std::string& section,
+                         KeyLines& key_lines, Report const& report) {
+    if (line.find('\0') != std::string::npos) {
+        report(number, "holds a NUL byte; the line is ignored");
+        return;
+    }
+    std::string const content = trim(line);
+    if (content.empty() || content[0] == '#' || content[0] == ';') return;
+    if (content.front() == '[') {
+        if (content.back() == ']') {
+            section = lower(trim(content.substr(1, content.size() - 2)));
+        } else {
+            report(number, "a section name must end with ']'; the line is ignored");
+        }
+        return;
+    }
+    std::size_t const equals = content.find('=');
+    if (equals == std::string::npos) {
+        report(number, "expected 'name = value'; the line is ignored");
+        return;
+    }
+    std::string const key = lower(trim(content.substr(0, equals)));
+    std::string const value = trim(content.substr(equals + 1));
+    std::vector<std::string> problems;
+    if (section == "keys" && entry_of(key) < button_names().size()) {
+        problems = read_keys(entry_of(key), value, number, key_lines);
+    } else {
+        std::string const problem = read_entry(section, key, value);
+        if (problem == kUnknown) {
+            report(number, unknown_entry(section, key));
+            return;
+        }
+        if (!problem.empty()) problems.push_back(problem + "; using the default");
+    }
+    entries[section + "." + key] = number - 1;
+    for (auto const& problem : problems) report(number, problem);
+}
+
+// Applies one entry outside [keys]; returns a problem with its value,
+// kUnknown for an entry the game does not know, or an empty string.
 std::string Settings::read_entry(std::string const& section, std::string const& key,
                                  std::string const& value) {
     if (section == "display" && key == "fullscreen") {
@@ -204,24 +291,89 @@ std::string Settings::read_entry(std::string const& section, std::string const& 
             return key + " must be a whole number from 0 to 100, not '" + value + "'";
         return {};
     }
-    if (section != "keys") return "unknown";
-    auto const named = std::find_if(button_names().begin(), button_names().end(),
-                                    [&](auto const& entry) { return entry.first == key; });
-    if (named == button_names().end()) return "unknown";
+    return kUnknown;
+}
+
+// Binds the keys of `value` to entry `entry` in place of its keys so far; the
+// later line wins a key that an earlier line or a default gave another entry.
+// Returns what the line does that the player may not expect.
+std::vector<std::string> Settings::read_keys(std::size_t entry, std::string const& value,
+                                             std::size_t line, KeyLines& key_lines) {
+    std::string const& name = button_names()[entry].first;
     std::vector<SDL_Scancode> codes;
+    std::string unknown;
     std::istringstream list(value);
-    std::string name;
-    while (std::getline(list, name, ',')) {
-        SDL_Scancode const code = SDL_GetScancodeFromName(trim(name).c_str());
-        if (code == SDL_SCANCODE_UNKNOWN) return "no key is called '" + trim(name) + "'";
-        codes.push_back(code);
+    std::string piece;
+    while (std::getline(list, piece, ',')) {
+        std::string const key_name = trim(piece);
+        if (key_name.empty()) continue;
+        SDL_Scancode const code = SDL_GetScancodeFromName(key_name.c_str());
+        if (code == SDL_SCANCODE_UNKNOWN) {
+            unknown += (unknown.empty() ? "'" : ", '") + key_name + "'";
+        } else if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+            codes.push_back(code);
+        }
     }
-    if (codes.empty()) return key + " needs at least one key";
-    for (auto it = keys.begin(); it != keys.end();) {
-        it = it->second == named->second ? keys.erase(it) : std::next(it);
+    std::vector<std::string> problems;
+    if (!unknown.empty()) {
+        problems.push_back("no key is called " + unknown +
+                           (codes.empty() ? "; the line is ignored" : "; the other keys are used"));
     }
-    for (SDL_Scancode const code : codes) keys[code] = named->second;
-    return {};
+    bool const quit = button_names()[entry].second == Input::Button::None;
+    if (codes.empty()) {
+        // Only quit may be left without a key, and only by saying so.
+        if (unknown.empty() && !quit)
+            problems.push_back(name + " needs at least one key; the line is ignored");
+        if (!unknown.empty() || !quit) return problems;
+    }
+    for (auto it = bindings.begin(); it != bindings.end();) {
+        it = it->second.entry == entry ? bindings.erase(it) : std::next(it);
+    }
+    key_lines.rebound.insert(entry);
+    for (SDL_Scancode const code : codes) {
+        auto const held = bindings.find(code);
+        if (held != bindings.end()) {
+            std::string const key_name = SDL_GetScancodeName(code);
+            std::size_t const other = held->second.entry;
+            std::string const& other_name = button_names()[other].first;
+            if (held->second.line > 0) {
+                problems.push_back(key_name + " is bound to both " + other_name + " (line " +
+                                   std::to_string(held->second.line) + ") and " + name +
+                                   "; the later line wins");
+            } else {
+                key_lines.default_takes[other].emplace_back(
+                    line, key_name + " is " + other_name + "'s by default; " + name + " takes it");
+            }
+            key_lines.taken_by[other] = line;
+        }
+        bindings[code] = Binding{entry, line};
+    }
+    return problems;
+}
+
+// A button whose keys later lines took all away gets back those of its
+// default keys that nothing else holds; it stays without a key, and says
+// so, only when the file gave every one of them to other entries.
+void Settings::keep_every_button_bound(std::map<std::size_t, std::size_t> const& taken_by,
+                                       Report const& report) {
+    for (auto const& [entry, line] : taken_by) {
+        if (button_names()[entry].second == Input::Button::None) continue;
+        bool const keyed = std::any_of(bindings.begin(), bindings.end(), [&](auto const& held) {
+            return held.second.entry == entry;
+        });
+        if (keyed) continue;
+        std::string const& name = button_names()[entry].first;
+        std::string restored;
+        for (auto const& [code, button] : sorted(default_keys())) {
+            if (entry_of(button) != entry || bindings.count(code) > 0) continue;
+            bindings[code] = Binding{entry, 0};
+            restored += (restored.empty() ? "" : ", ") +
+                        std::string(SDL_GetScancodeName(static_cast<SDL_Scancode>(code)));
+        }
+        report(line, restored.empty()
+                         ? name + " has no key left; give it one in [keys]"
+                         : name + " has no key left; it keeps its default " + restored);
+    }
 }
 
 bool Settings::fullscreen() const { return fullscreen_on; }
@@ -231,6 +383,8 @@ int Settings::music_volume() const { return music; }
 int Settings::effects_volume() const { return effects; }
 
 Input::KeyBinds const& Settings::key_binds() const { return keys; }
+
+std::vector<SDL_Scancode> const& Settings::quit_keys() const { return quitting; }
 
 void Settings::set_fullscreen(bool on) {
     fullscreen_on = on;
@@ -271,7 +425,7 @@ void Settings::set_line(std::string const& section, std::string const& key,
 }
 
 std::string Settings::text() const {
-    std::string out;
+    std::string out = bom ? kByteOrderMark : "";
     for (auto const& line : lines) out += line + "\n";
     return out;
 }

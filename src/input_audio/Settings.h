@@ -6,14 +6,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-// The player's settings as an INI file: full-screen mode, volumes and the keys
-// of each logical button. Reading never fails: a bad line gives one message
-// and leaves its entry at the default. Rewriting keeps every other line,
-// comments and unknown entries included, as it was.
+// The player's settings as an INI file: full-screen mode, volumes, the keys
+// of each logical button and the keys that quit. Reading never fails: a bad
+// line, an unknown entry and a key taken from another button each give one
+// message naming the line, and the rest of the file still counts. Rewriting
+// keeps every other line, comments and unknown entries included, as it was.
 class Settings {
 public:
     static constexpr int kMaxVolume = 100;
@@ -34,9 +37,12 @@ public:
     bool fullscreen() const;
     int music_volume() const;
     int effects_volume() const;
-    // Every key binding: the game's defaults, with the buttons the file names
-    // bound to its keys alone.
+    // Every key binding of a button: the game's defaults, with the buttons the
+    // file names bound to its keys alone. A key the file names twice goes to
+    // the later line; a button left with no key keeps its free default keys.
     Input::KeyBinds const& key_binds() const;
+    // The keys that end the game as closing the window does; none by default.
+    std::vector<SDL_Scancode> const& quit_keys() const;
 
     void set_fullscreen(bool on);
 
@@ -49,7 +55,8 @@ public:
     // error line, empty on success.
     std::string save(std::filesystem::path const& file) const;
 
-    // The button of a settings name ("up", "fullscreen") and back.
+    // The [keys] entries by name ("up", "fullscreen"), each with the button
+    // it binds; "quit" binds none: its keys end the game.
     static std::vector<std::pair<std::string, Input::Button>> const& button_names();
 
 private:
@@ -57,6 +64,25 @@ private:
               std::vector<std::string>& messages);
     std::string read_entry(std::string const& section, std::string const& key,
                            std::string const& value);
+    // What the [keys] lines read so far did, by entry (an index into button_names()).
+    struct KeyLines {
+        // The line that last took a key from the entry.
+        std::map<std::size_t, std::size_t> taken_by;
+        // The lines that took one of the entry's default keys, and what to say.
+        std::map<std::size_t, std::vector<std::pair<std::size_t, std::string>>> default_takes;
+        // Entries that a line bound to keys of its own.
+        std::set<std::size_t> rebound;
+    };
+
+    // Says something about a line of the file: its number and what.
+    using Report = std::function<void(std::size_t, std::string const&)>;
+
+    void read_line(std::string const& line, std::size_t number, std::string& section,
+                   KeyLines& key_lines, Report const& report);
+    std::vector<std::string> read_keys(std::size_t entry, std::string const& value,
+                                       std::size_t line, KeyLines& key_lines);
+    void keep_every_button_bound(std::map<std::size_t, std::size_t> const& taken_by,
+                                 Report const& report);
     void set_line(std::string const& section, std::string const& key, std::string const& value);
 
     std::vector<std::string> lines;
@@ -65,7 +91,17 @@ private:
     bool fullscreen_on = false;
     int music = kMaxVolume;
     int effects = kMaxVolume;
+    // Who holds a key: an index into button_names(), and the line that bound
+    // it (0 for the game's default).
+    struct Binding {
+        std::size_t entry;
+        std::size_t line;
+    };
+    std::map<int, Binding> bindings;
     Input::KeyBinds keys;
+    std::vector<SDL_Scancode> quitting;
+    // The file began with a UTF-8 byte order mark, which a rewrite keeps.
+    bool bom = false;
     // Loaded from a file that exists but was not read: saving would lose it.
     bool unread = false;
 };

@@ -1,7 +1,7 @@
-#include "engine/UniformInt.h"
 #include "input_audio/ReplayFormat.h"
 #include "input_audio/ReplayReader.h"
 #include "input_audio/ReplayWriter.h"
+#include "support/Mutator.h"
 #include "support/TempContent.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -224,36 +223,10 @@ TEST_F(ReplayFile, TenThousandMutatedFilesNeverCrashTheReader) {
     std::vector<Frame> frames = varied_frames();
     for (int i = 0; i < 20; ++i) frames.push_back(frames[static_cast<std::size_t>(i % 7)]);
     std::string const good = write_file(path, 11, frames);
-    std::mt19937 engine(20261215);
-    auto draw = [&engine](int low, int high) { return UniformInt(low, high)(engine); };
+    Mutator mutator(20261215);
     int accepted = 0;
     for (int round = 0; round < 10000; ++round) {
-        std::string bytes = good;
-        int const mutations = draw(1, 4);
-        for (int m = 0; m < mutations; ++m) {
-            int const at = draw(0, static_cast<int>(bytes.size()));
-            auto const index = static_cast<std::size_t>(at);
-            switch (draw(0, 5)) {
-            case 0:
-                if (index < bytes.size()) bytes[index] ^= static_cast<char>(1 << draw(0, 7));
-                break;
-            case 1:
-                if (index < bytes.size()) bytes[index] = static_cast<char>(draw(0, 255));
-                break;
-            case 2:
-                bytes.insert(index, 1, static_cast<char>(draw(0, 255)));
-                break;
-            case 3:
-                bytes.erase(index, static_cast<std::size_t>(draw(1, 8)));
-                break;
-            case 4:
-                bytes.resize(index);
-                break;
-            default:
-                bytes.insert(index, bytes.substr(static_cast<std::size_t>(draw(0, at)), 16));
-                break;
-            }
-        }
+        std::string const bytes = mutator.damaged(good, 4);
         ReplayReader reader;
         if (reader.load(bytes)) {
             ++accepted;

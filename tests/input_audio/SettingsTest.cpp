@@ -1,4 +1,5 @@
 #include "input_audio/Settings.h"
+#include "support/Mutator.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -18,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Button = Input::Button;
+using namespace std::string_literals;
 
 std::vector<SDL_Scancode> keys_of(Settings const& settings, Button button) {
     std::vector<SDL_Scancode> keys;
@@ -71,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
              40,
              0,
              {SDL_SCANCODE_K, SDL_SCANCODE_LCTRL},
-             {}},
+             {"settings.ini:7: K is x's by default"}},
         File{"case_spaces_and_crlf",
              "  [ Display ]\r\n  FullScreen\t=  On \r\n",
              true,
@@ -79,13 +83,42 @@ INSTANTIATE_TEST_SUITE_P(
              100,
              kDefaultJump,
              {}},
-        File{"comments_and_unknown_entries_are_quiet",
+        File{"unknown_entries_are_said_and_kept",
              "# mine\n; also mine\n[display]\nvsync = maybe\n[network]\nhost = x\n",
              false,
              100,
              100,
              kDefaultJump,
+             {"settings.ini:4: unknown setting 'vsync' in [display]",
+              "settings.ini:6: unknown setting 'host' in [network]"}},
+        File{"misspelt_key_entry",
+             "[keys]\njmp = Up\n",
+             false,
+             100,
+             100,
+             kDefaultJump,
+             {"settings.ini:2: unknown setting 'jmp' in [keys]"}},
+        File{"a_bad_key_keeps_the_good_ones",
+             "[keys]\na = Blorp, Space\n",
+             false,
+             100,
+             100,
+             {SDL_SCANCODE_SPACE},
+             {"settings.ini:2: no key is called 'Blorp'"}},
+        File{"byte_order_mark",
+             "\xEF\xBB\xBF[display]\nfullscreen = true\n",
+             true,
+             100,
+             100,
+             kDefaultJump,
              {}},
+        File{"nul_bytes_lose_their_line_only",
+             "[audio]\nmusic_volume = 5\0 0\neffects_volume = 7\n[keys]\na = Space\0, K\n"s,
+             false,
+             100,
+             7,
+             kDefaultJump,
+             {"settings.ini:2: holds a NUL byte", "settings.ini:5: holds a NUL byte"}},
         File{"later_entry_wins",
              "[audio]\nmusic_volume = 10\nmusic_volume = 20\n",
              false,
@@ -113,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
              100,
              100,
              kDefaultJump,
-             {}},
+             {"settings.ini:1: unknown setting 'fullscreen' before any section",
+              "settings.ini:3: unknown setting 'music_volume' in [keys]"}},
         File{
             "no_newline_at_the_end", "[audio]\nmusic_volume = 7", false, 7, 100, kDefaultJump, {}}),
     [](testing::TestParamInfo<File> const& info) { return info.param.name; });
@@ -125,6 +159,7 @@ TEST(Settings, DefaultsAreTodaysBindingsWithF12ForScreenshots) {
     Input::KeyBinds expected = Input::kDefaultKeyBinds;
     expected[SDL_SCANCODE_F12] = Button::Screenshot;
     EXPECT_EQ(settings.key_binds(), expected);
+    EXPECT_EQ(settings.quit_keys(), std::vector<SDL_Scancode>{});
 
     // The file written for a new player reads back as the same settings, silently.
     std::vector<std::string> messages;
@@ -132,6 +167,110 @@ TEST(Settings, DefaultsAreTodaysBindingsWithF12ForScreenshots) {
     EXPECT_EQ(messages, std::vector<std::string>{});
     EXPECT_EQ(again.key_binds(), expected);
     EXPECT_NE(settings.text().find("up = W, Up\n"), std::string::npos) << settings.text();
+    EXPECT_NE(settings.text().find("\nquit =\n"), std::string::npos) << settings.text();
+}
+
+using KeyList = std::vector<SDL_Scancode>;
+
+struct Keys {
+    std::string name;
+    std::string text;
+    // The keys of the buttons the case is about.
+    std::map<Button, KeyList> keys;
+    KeyList quit;
+    std::vector<std::string> messages;
+};
+
+void PrintTo(Keys const& c, std::ostream* os) { *os << c.name; }
+
+class SettingsKeys : public testing::TestWithParam<Keys> {};
+
+TEST_P(SettingsKeys, GoToTheLaterLineAndNoButtonIsLeftWithoutAWord) {
+    Keys const& c = GetParam();
+    std::vector<std::string> messages;
+    Settings const settings(c.text, "settings.ini", messages);
+    for (auto const& [button, keys] : c.keys) {
+        EXPECT_EQ(keys_of(settings, button), keys) << static_cast<int>(button);
+    }
+    EXPECT_EQ(settings.quit_keys(), c.quit);
+    EXPECT_EQ(messages, c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsKeys,
+    testing::Values(
+        Keys{"later_line_wins_and_the_loser_keeps_its_defaults",
+             "[keys]\nup = W\na = W\n",
+             {{Button::Up, {SDL_SCANCODE_UP}}, {Button::A, {SDL_SCANCODE_W}}},
+             {},
+             {"settings.ini:3: W is bound to both up (line 2) and a; the later line wins",
+              "settings.ini:3: up has no key left; it keeps its default Up"}},
+        Keys{"a_default_key_taken_is_said",
+             "[keys]\na = W\n",
+             {{Button::Up, {SDL_SCANCODE_UP}}, {Button::A, {SDL_SCANCODE_W}}},
+             {},
+             {"settings.ini:2: W is up's by default; a takes it"}},
+        Keys{"a_swap_is_quiet",
+             "[keys]\nup = Down\ndown = Up\n",
+             {{Button::Up, {SDL_SCANCODE_DOWN}}, {Button::Down, {SDL_SCANCODE_UP}}},
+             {},
+             {}},
+        Keys{"a_later_entry_replaces_the_earlier",
+             "[keys]\nup = I\nup = O\n",
+             {{Button::Up, {SDL_SCANCODE_O}}},
+             {},
+             {}},
+        Keys{"the_only_key_given_away",
+             "[keys]\na = Return\n",
+             {{Button::Start, {}}, {Button::A, {SDL_SCANCODE_RETURN}}},
+             {},
+             {"settings.ini:2: Return is start's by default; a takes it",
+              "settings.ini:2: start has no key left; give it one in [keys]"}},
+        Keys{"every_default_key_given_away",
+             "[keys]\nup = W\ndown = Up\na = W\n",
+             {{Button::Up, {}}, {Button::Down, {SDL_SCANCODE_UP}}, {Button::A, {SDL_SCANCODE_W}}},
+             {},
+             {"settings.ini:4: W is bound to both up (line 2) and a; the later line wins",
+              "settings.ini:4: up has no key left; give it one in [keys]"}},
+        Keys{"quit_keys",
+             "[keys]\nquit = Escape, q\n",
+             {},
+             {SDL_SCANCODE_Q, SDL_SCANCODE_ESCAPE},
+             {}},
+        Keys{"quit_unbound_again", "[keys]\nquit = Escape\nquit =\n", {}, {}, {}},
+        Keys{"quit_takes_a_buttons_only_key",
+             "[keys]\nquit = F\n",
+             {{Button::Fullscreen, {}}},
+             {SDL_SCANCODE_F},
+             {"settings.ini:2: F is fullscreen's by default; quit takes it",
+              "settings.ini:2: fullscreen has no key left; give it one in [keys]"}},
+        Keys{"a_button_takes_quits_key",
+             "[keys]\nquit = Escape\na = Escape\n",
+             {{Button::A, {SDL_SCANCODE_ESCAPE}}},
+             {},
+             {"settings.ini:3: Escape is bound to both quit (line 2) and a; the later line wins"}}),
+    [](testing::TestParamInfo<Keys> const& info) { return info.param.name; });
+
+// Every button bound to W: the last one gets it, and every other one keeps
+// the rest of its default keys, so the game can still be started and left.
+TEST(Settings, EveryButtonOnOneKeyLeavesTheOthersTheirDefaults) {
+    std::string text = "[keys]\n";
+    for (auto const& [name, button] : Settings::button_names()) {
+        if (button != Button::None) text += name + " = W\n";
+    }
+    std::vector<std::string> messages;
+    Settings const settings(text, "settings.ini", messages);
+    EXPECT_EQ(keys_of(settings, Button::Screenshot), KeyList{SDL_SCANCODE_W});
+    EXPECT_EQ(keys_of(settings, Button::Up), KeyList{SDL_SCANCODE_UP});
+    EXPECT_EQ(keys_of(settings, Button::Start), KeyList{SDL_SCANCODE_RETURN});
+    EXPECT_EQ(keys_of(settings, Button::A), kDefaultJump);
+    EXPECT_EQ(keys_of(settings, Button::Fullscreen), KeyList{SDL_SCANCODE_F});
+    // Each button that lost W: who took it, and what it keeps.
+    ASSERT_EQ(messages.size(), 26u);
+    EXPECT_EQ(messages[0],
+              "settings.ini:3: W is bound to both up (line 2) and down; the later line wins");
+    EXPECT_EQ(messages[1], "settings.ini:3: up has no key left; it keeps its default Up");
+    EXPECT_EQ(messages[25], "settings.ini:15: fullscreen has no key left; it keeps its default F");
 }
 
 TEST(Settings, ABoundButtonLosesOnlyItsOwnDefaultKeys) {
@@ -160,6 +299,11 @@ TEST(Settings, ChangingFullscreenRewritesOnlyItsLine) {
     EXPECT_EQ(no_section.text(), "# mine\n\n[display]\nfullscreen = true\n");
     no_section.set_fullscreen(false);
     EXPECT_EQ(no_section.text(), "# mine\n\n[display]\nfullscreen = false\n");
+
+    // A byte order mark stays in front, and the first section is still found.
+    Settings marked("\xEF\xBB\xBF[display]\nfullscreen = false\n", "settings.ini", messages);
+    marked.set_fullscreen(true);
+    EXPECT_EQ(marked.text(), "\xEF\xBB\xBF[display]\nfullscreen = true\n");
 }
 
 class SettingsOnDisk : public testing::Test {
@@ -362,6 +506,73 @@ TEST_F(SettingsOnDisk, ALinkToAFileIsReadThroughIt) {
     std::vector<std::string> messages;
     EXPECT_TRUE(Settings::load(root / "settings.ini", messages).fullscreen());
     EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
+// The text a reader keeps of `bytes`: every line, each ending in a newline.
+std::string kept_text(std::string const& bytes) {
+    std::string const mark = "\xEF\xBB\xBF";
+    std::size_t const body = bytes.rfind(mark, 0) == 0 ? mark.size() : 0;
+    bool const open_end = bytes.size() > body && bytes.back() != '\n';
+    return open_end ? bytes + "\n" : bytes;
+}
+
+// Mutations of the game's own file with a few additions, words of the file
+// put anywhere among them. Whatever comes of it reads without a crash,
+// keeps its text, says each problem in one line naming a real line, leaves
+// no button without a key unsaid, and reads the same again after a rewrite.
+TEST(Settings, TenThousandMutatedFilesReadAsTheySay) {
+    std::string const good =
+        "\xEF\xBB\xBF" + Settings().text() + "quit = Escape\na = W, Space\n# note\n[mods]\nx = 1\n";
+    Mutator mutator(20261215, {"[keys]", "[display]", "=", ",", "\n", "quit", "up", "W", "Return",
+                               "\xEF\xBB\xBF", "\r\n", "fullscreen", "true"});
+    std::map<std::string, int> seen;  // messages of each kind
+    for (int round = 0; round < 10000; ++round) {
+        std::string const bytes = mutator.damaged(good, 6);
+        std::vector<std::string> messages;
+        Settings settings(bytes, "settings.ini", messages);
+        std::string const text = settings.text();
+        ASSERT_EQ(text, kept_text(bytes)) << round;
+        auto const lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        for (auto const& message : messages) {
+            ASSERT_EQ(message.rfind("settings.ini:", 0), 0u) << round << ": " << message;
+            std::size_t const line = std::stoul(message.substr(13));
+            ASSERT_GE(line, 1u) << round << ": " << message;
+            ASSERT_LE(line, lines) << round << ": " << message;
+            ASSERT_EQ(message.find_first_of(std::string("\n\0", 2)), std::string::npos) << round;
+        }
+        for (auto const& [name, button] : Settings::button_names()) {
+            if (button == Button::None || !keys_of(settings, button).empty()) continue;
+            std::string const said = name + " has no key left; give it one in [keys]";
+            ASSERT_TRUE(std::any_of(
+                messages.begin(), messages.end(),
+                [&](std::string const& m) { return m.find(said) != std::string::npos; }))
+                << round << ": " << name;
+        }
+        for (SDL_Scancode const code : settings.quit_keys()) {
+            ASSERT_EQ(settings.key_binds().count(code), 0u) << round;
+        }
+        for (auto const& message : messages) {
+            for (char const* kind : {"bound to both", "give it one", "it keeps its default"})
+                if (message.find(kind) != std::string::npos) ++seen[kind];
+        }
+        ASSERT_GE(settings.music_volume(), 0);
+        ASSERT_LE(settings.music_volume(), Settings::kMaxVolume);
+
+        // Read again, it says the same; rewritten, only full-screen changes.
+        std::vector<std::string> again_messages;
+        Settings const again(settings.text(), "settings.ini", again_messages);
+        ASSERT_EQ(again_messages, messages) << round;
+        settings.set_fullscreen(!settings.fullscreen());
+        Settings const rewritten(settings.text(), "settings.ini", again_messages);
+        ASSERT_EQ(rewritten.fullscreen(), settings.fullscreen()) << round;
+        ASSERT_EQ(rewritten.key_binds(), again.key_binds()) << round;
+        ASSERT_EQ(rewritten.quit_keys(), again.quit_keys()) << round;
+        ASSERT_EQ(rewritten.music_volume(), again.music_volume()) << round;
+    }
+    // The damage reaches the rules for keys bound twice and buttons left bare.
+    EXPECT_GT(seen["bound to both"], 100);
+    EXPECT_GT(seen["give it one"], 10);
+    EXPECT_GT(seen["it keeps its default"], 10);
 }
 
 }  // namespace
