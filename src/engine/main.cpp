@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     }
     Game game(config);
     game.get_input().set_key_binds(settings.key_binds());
+    game.get_input().set_quit_keys(settings.quit_keys());
     game.set_screenshot_folder(folders.screenshots());
     // F is remembered; a folder that cannot be written to is reported once.
     bool save_failed = false;

@@ -76,7 +76,9 @@ bool Input::process() {
             // Text queued behind the quit stays for the next pass, which stops text input.
             return false;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0) key_down(event);
+            if (event.key.repeat != 0) break;
+            if (quit_keys.count(event.key.keysym.scancode) > 0) return false;
+            key_down(event);
             break;
         case SDL_KEYUP:
             key_up(event);
@@ -186,6 +188,10 @@ Input::Button Input::padbind(SDL_GameControllerButton button) const {
 void Input::bind_key(SDL_Scancode key, Button button) { key_binds[key] = button; }
 
 void Input::set_key_binds(KeyBinds const& binds) { key_binds = binds; }
+
+void Input::set_quit_keys(std::vector<SDL_Scancode> const& keys) {
+    quit_keys = {keys.begin(), keys.end()};
+}
 
 void Input::bind_pad(SDL_GameControllerButton pad_button, Button button) {
     pad_binds[pad_button] = button;

@@ -60,6 +60,7 @@ public:
     void init();
     void process_controllers();
 
+    // False on a quit request: the window closed, or a quit key went down.
     bool process();
     void key_down(SDL_Event const& event);
     void key_up(SDL_Event const& event);
@@ -82,6 +83,9 @@ public:
     void bind_axis(int axis, Button negative, Button positive);
     // Replaces every key binding with `binds`.
     void set_key_binds(KeyBinds const& binds);
+    // Pressing one of `keys` is a quit request, as closing the window is: it
+    // presses no button. None by default.
+    void set_quit_keys(std::vector<SDL_Scancode> const& keys);
 
     void begin_editing();
     void end_editing();
@@ -110,6 +114,7 @@ private:
     std::string text;
     std::array<int, 64> axis_states{};
     KeyBinds key_binds;
+    std::unordered_set<int> quit_keys;
     PadBinds pad_binds;
     AxisBinds axis_binds;
 };

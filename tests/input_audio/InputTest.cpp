@@ -242,6 +242,33 @@ TEST_F(InputTest, QuitStopsThePassAndLeavesLaterEventsQueued) {
     EXPECT_EQ(state(Button::A), kPressed);
 }
 
+// A quit key is a quit request like closing the window: the pass stops, no
+// button is pressed, and what follows waits for the next pass.
+TEST_F(InputTest, AQuitKeyStopsThePassAsClosingTheWindowDoes) {
+    input.set_quit_keys({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_Q});
+    key_down(SDL_SCANCODE_RIGHT);
+    key_down(SDL_SCANCODE_Q);
+    key_down(SDL_SCANCODE_SPACE);
+    EXPECT_FALSE(input.process());
+    EXPECT_EQ(input.all_pressed(), std::vector<Button>{Button::Right});
+    EXPECT_TRUE(input.process());
+    EXPECT_EQ(input.all_pressed(), std::vector<Button>{Button::A});
+
+    // Auto-repeat and the key's release change nothing; other keys stay buttons.
+    key_down(SDL_SCANCODE_ESCAPE, 1);
+    key_up(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(input.process());
+    EXPECT_FALSE(input.any_pressed());
+    key_down(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(input.process());
+
+    // Unbound again, Escape does nothing at all.
+    input.set_quit_keys({});
+    key_down(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(input.process());
+    EXPECT_FALSE(input.any_pressed());
+}
+
 TEST_F(InputTest, ControllerButtonsFollowTheirPositions) {
     pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
     pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE);
