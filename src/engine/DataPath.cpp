@@ -44,6 +44,10 @@ DataPath DataPath::locate(char const* variable, std::filesystem::path const& wor
     return path;
 }
 
+RegularFile DataPath::read_asset(std::string const& path) {
+    return RegularFile::read(path, kMaxAssetSize, RegularFile::IfEmpty::Refuse);
+}
+
 DataPath DataPath::locate() {
     std::string executable_folder;
     if (char* base = SDL_GetBasePath()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RegularFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -20,6 +22,10 @@ public:
     // twice that, while a file that never ends (/dev/zero behind a link)
     // costs no more than this.
     static constexpr std::uintmax_t kMaxAssetSize = 32u * 1024 * 1024;
+
+    // Reads an image, sound or track whole: a regular file of at least one
+    // byte and at most kMaxAssetSize.
+    static RegularFile read_asset(std::string const& path);
 
     // Looks in the places that `variable` ($QUELVANE_DATA_DIR, null or empty
     // when unset), `working` (the working directory; empty for relative

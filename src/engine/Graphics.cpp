@@ -1,7 +1,5 @@
 #include "engine/Graphics.h"
 
-#include "engine/RegularFile.h"
-
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -114,7 +112,7 @@ SDL_Texture* Graphics::load_image(std::string const& name) {
     if (found != textures.end()) return found->second.get();
 
     std::string const path = config.content + name;
-    RegularFile const file = RegularFile::read(path, DataPath::kMaxAssetSize);
+    RegularFile const file = DataPath::read_asset(path);
     SDL_Surface* surface = file.ok() ? IMG_Load_RW(file.stream(), 1) : nullptr;
     SDL_Texture* texture = nullptr;
     if (surface == nullptr) {

@@ -39,7 +39,7 @@ std::string too_large(std::string const& size, std::uintmax_t limit) {
 
 }  // namespace
 
-RegularFile RegularFile::read(std::string const& path, std::uintmax_t limit) {
+RegularFile RegularFile::read(std::string const& path, std::uintmax_t limit, IfEmpty if_empty) {
     RegularFile file;
     // Non-blocking, so that a FIFO without a writer cannot hold the open.
     Descriptor const descriptor{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
@@ -80,6 +80,10 @@ RegularFile RegularFile::read(std::string const& path, std::uintmax_t limit) {
             file.reason = std::strerror(errno);
             return file;
         }
+    }
+    if (bytes.empty() && if_empty == IfEmpty::Refuse) {
+        file.reason = "empty file";
+        return file;
     }
     file.data = std::move(bytes);
     file.whole = true;

@@ -11,7 +11,11 @@
 // its reason. A symbolic link to a regular file reads as that file.
 class RegularFile {
 public:
-    static RegularFile read(std::string const& path, std::uintmax_t limit);
+    // Whether a file with nothing in it counts as read.
+    enum class IfEmpty { Read, Refuse };
+
+    static RegularFile read(std::string const& path, std::uintmax_t limit,
+                            IfEmpty if_empty = IfEmpty::Read);
 
     // The file was read whole (false for a default-made one, which holds nothing).
     bool ok() const;

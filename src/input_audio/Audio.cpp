@@ -43,7 +43,7 @@ Mix_Chunk* Audio::load_chunk(std::string const& name) {
 
     if (!device) return nullptr;
     // The sample is decoded into the chunk, so the file's bytes can go.
-    RegularFile const file = RegularFile::read(path, DataPath::kMaxAssetSize);
+    RegularFile const file = DataPath::read_asset(path);
     Mix_Chunk* chunk = file.ok() ? Mix_LoadWAV_RW(file.stream(), 1) : nullptr;
     if (!chunk) {
         std::fprintf(stderr, "Couldn't load sample %s: %s\n", path.c_str(),
@@ -61,7 +61,7 @@ Mix_Music* Audio::load_music(std::string const& name) {
     if (!device) return nullptr;
     // Built in place: the bytes must not move once the mixer streams from them.
     Track& track_entry = tracks[path];
-    track_entry.file = RegularFile::read(path, DataPath::kMaxAssetSize);
+    track_entry.file = DataPath::read_asset(path);
     RegularFile const& file = track_entry.file;
     Mix_Music* music = file.ok() ? Mix_LoadMUS_RW(file.stream(), 1) : nullptr;
     if (!music) {

@@ -86,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
                          "too large (1099511627776 bytes; the limit is 1024)"}),
     [](testing::TestParamInfo<Case> const& info) { return info.param.name; });
 
+// Settings may be empty; an image or a sound may not.
+TEST(RegularFile, AnEmptyFileIsReadUnlessRefused) {
+    TempFolder folder;
+    fs::path const path = folder.path() / "file";
+    write(path, "");
+    RegularFile const read = RegularFile::read(path.string(), kLimit);
+    EXPECT_TRUE(read.ok());
+    EXPECT_EQ(read.bytes(), "");
+    RegularFile const refused =
+        RegularFile::read(path.string(), kLimit, RegularFile::IfEmpty::Refuse);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "empty file");
+}
+
 TEST(RegularFile, AFileAtTheLimitIsReadWhole) {
     TempFolder folder;
     fs::path const path = folder.path() / "file";

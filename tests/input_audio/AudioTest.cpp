@@ -212,20 +212,23 @@ TEST_F(AudioTest, MusicVolumeMapsTenLevelsOntoTheMixer) {
 
 // A FIFO with no writer, or a link to a device, would block or never end; each
 // is named once with the reason, and the game goes on without it.
-TEST_F(AudioTest, AssetsThatAreNoRegularFilesAreNamedOnceWithTheReason) {
+TEST_F(AudioTest, AssetsThatAreNoRegularFilesOrEmptyAreNamedOnceWithTheReason) {
     ASSERT_EQ(mkfifo(content.path("alert.wav").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", content.path("captain.ogg"));
+    content.write_file("empty.wav", "");
     Audio audio(Audio::Config{});
     testing::internal::CaptureStderr();
     for (int i = 0; i < 2; ++i) {
         audio.play_sample("alert.wav");
         audio.play_music("captain.ogg", true);
         audio.stop_music();
+        audio.play_sample("empty.wav");
     }
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors,
               "Couldn't load sample content/alert.wav: not a regular file (a FIFO)\n"
-              "Couldn't load music content/captain.ogg: not a regular file (a device)\n");
+              "Couldn't load music content/captain.ogg: not a regular file (a device)\n"
+              "Couldn't load sample content/empty.wav: empty file\n");
 }
 
 TEST_F(AudioTest, AMissingSampleNamesTheFileAndTheReason) {
