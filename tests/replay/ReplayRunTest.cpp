@@ -21,7 +21,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -185,8 +184,14 @@ protected:
     }
 };
 
-std::regex const kDigest("digest: [0-9a-f]{16}\n");
-std::regex const kPartialDigest("digest: [0-9a-f]{16} \\(partial\\)\n");
+// Whether `out` is the one line of a digest, marked as partial or not.
+bool is_digest(std::string const& out, bool partial) {
+    std::string const end = partial ? " (partial)\n" : "\n";
+    std::size_t const digits = 16;
+    return out.size() == 8 + digits + end.size() && out.rfind("digest: ", 0) == 0 &&
+           out.find_first_not_of("0123456789abcdef", 8) == 8 + digits &&
+           out.compare(8 + digits, end.size(), end) == 0;
+}
 
 // F and F12 in a replay switch the window and would take a picture, but the
 // player's settings and pictures are not touched.
@@ -195,7 +200,7 @@ TEST_F(GameRun, AReplayWritesNoneOfThePlayersFiles) {
         write_replay("presses.qvr", 6, 16, {Button::Fullscreen, Button::Screenshot});
     Outcome const outcome = run(GameOptions({"--replay", replay}));
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_TRUE(std::regex_match(outcome.out, kDigest)) << outcome.out;
+    EXPECT_TRUE(is_digest(outcome.out, false)) << outcome.out;
     EXPECT_FALSE(std::filesystem::exists(home.path() / "config" / "quelvane"));
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Pictures"));
 }
@@ -215,7 +220,7 @@ TEST_F(GameRun, AStoppedReplayPrintsAPartialDigestAndExitsWithThree) {
         how.signal = c.signal;
         Outcome const outcome = run(how);
         EXPECT_EQ(outcome.status, 3) << c.arguments.back() << "\n" << outcome.err;
-        EXPECT_TRUE(std::regex_match(outcome.out, kPartialDigest)) << outcome.out;
+        EXPECT_TRUE(is_digest(outcome.out, true)) << outcome.out;
     }
 }
 
@@ -255,7 +260,7 @@ TEST_F(GameRun, ARecordingKilledWhileItPlaysReplaysUpToWhereItWasCut) {
     EXPECT_GT(reader.frames(), 0u);
     Outcome const replayed = run(GameOptions({"--replay", recording.string(), "--fast"}));
     EXPECT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_TRUE(std::regex_match(replayed.out, kDigest)) << replayed.out;
+    EXPECT_TRUE(is_digest(replayed.out, false)) << replayed.out;
     EXPECT_EQ(replayed.err, "quelvane: " + recording.string() +
                                 " was cut off (its game did not end it); replaying its " +
                                 std::to_string(reader.frames()) + " frames\n");
