@@ -359,12 +359,10 @@ TEST_F(ReplayFile, FilesThatAreNoReplaysAreRefusedByName) {
 }
 
 // Mutations of a good file: bit flips, overwritten, inserted and removed
-// bytes, cuts and repeated pieces. Every result either reads as a whole
-// replay whose frames can all be handed out, or is refused with a reason.
-TEST_F(ReplayFile, TenThousandMutatedFilesNeverCrashTheReader) {
-    std::vector<Frame> frames = varied_frames();
-    for (int i = 0; i < 20; ++i) frames.push_back(frames[static_cast<std::size_t>(i % 7)]);
-    std::string const good = write_file(path, 11, frames);
+// bytes, cuts and repeated pieces. Every result either reads as a replay
+// whose frames can all be handed out, or is refused with a reason. Returns
+// how many were read.
+int fuzz(std::string const& good) {
     std::mt19937 engine(20261215);
     auto draw = [&engine](int low, int high) { return UniformInt(low, high)(engine); };
     int accepted = 0;
@@ -400,13 +398,28 @@ TEST_F(ReplayFile, TenThousandMutatedFilesNeverCrashTheReader) {
             ++accepted;
             std::uint32_t handed = 0;
             while (reader.next()) ++handed;
-            ASSERT_EQ(handed, reader.frames()) << round;
+            EXPECT_EQ(handed, reader.frames()) << round;
         } else {
-            ASSERT_FALSE(reader.error().empty()) << round;
-            ASSERT_EQ(reader.error().find('\n'), std::string::npos) << round;
+            EXPECT_FALSE(reader.error().empty()) << round;
+            EXPECT_EQ(reader.error().find('\n'), std::string::npos) << round;
         }
+        if (::testing::Test::HasFailure()) break;
     }
-    // Changed elapsed times and buttons still make whole replays; most damage does not.
+    return accepted;
+}
+
+// Cut files replay up to their last whole chunk; most other damage is refused.
+TEST_F(ReplayFile, TenThousandMutatedFilesNeverCrashTheReader) {
+    std::vector<Frame> frames = varied_frames();
+    for (int i = 0; i < 20; ++i) frames.push_back(frames[static_cast<std::size_t>(i % 7)]);
+    int const accepted = fuzz(write_file(path, 11, frames));
+    EXPECT_GT(accepted, 100);
+    EXPECT_LT(accepted, 9000);
+}
+
+// Changed elapsed times and buttons still make whole replays; most damage does not.
+TEST(ReplayFirstVersion, TenThousandMutatedFilesNeverCrashTheReader) {
+    int const accepted = fuzz(read_bytes("tests/replays/first-landing.qvr"));
     EXPECT_GT(accepted, 100);
     EXPECT_LT(accepted, 9000);
 }

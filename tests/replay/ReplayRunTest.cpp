@@ -68,6 +68,8 @@ struct GameOptions {
     int signal = 0;
     std::function<void(pid_t)> while_running;
     rlim_t data_limit = RLIM_INFINITY;
+    // The largest file the game may write, as on a disk that fills up.
+    rlim_t file_limit = RLIM_INFINITY;
 };
 
 struct Outcome {
@@ -131,6 +133,11 @@ protected:
             if (how.data_limit != RLIM_INFINITY) {
                 struct rlimit const limit{how.data_limit, how.data_limit};
                 setrlimit(RLIMIT_DATA, &limit);
+            }
+            if (how.file_limit != RLIM_INFINITY) {
+                struct rlimit const limit{how.file_limit, how.file_limit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                signal(SIGXFSZ, SIG_IGN);
             }
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
@@ -264,6 +271,38 @@ TEST_F(GameRun, ARecordingKilledWhileItPlaysReplaysUpToWhereItWasCut) {
     EXPECT_EQ(replayed.err, "quelvane: " + recording.string() +
                                 " was cut off (its game did not end it); replaying its " +
                                 std::to_string(reader.frames()) + " frames\n");
+}
+
+// A disk that fills up while the game is recorded: said once, when it
+// happens; the game plays on until it is asked to quit, and its status says
+// the recording failed.
+TEST_F(GameRun, AFullDiskIsReportedOnceAndTheGamePlaysOn) {
+    std::filesystem::path const recording = home.path() / "full.qvr";
+    std::filesystem::path const err = home.path() / "stderr.txt";
+    GameOptions how({"--seed", "5", "--record", recording.string()});
+    how.file_limit = 200;
+    bool played_on = false;
+    how.while_running = [&err, &played_on](pid_t pid) {
+        for (int wait = 0; wait < 3000 && read_text(err).empty(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Running, not a zombie: "pid (name) state ...".
+        std::string const stat = read_text("/proc/" + std::to_string(pid) + "/stat");
+        std::size_t const name_end = stat.rfind(')');
+        played_on = name_end != std::string::npos && stat.size() > name_end + 2 &&
+                    stat[name_end + 2] != 'Z';
+        kill(pid, SIGTERM);
+    };
+    Outcome const outcome = run(how);
+    EXPECT_TRUE(played_on);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "quelvane: cannot record to " + recording.string() +
+                               ": File too large; the game plays on unrecorded\n");
+    EXPECT_EQ(outcome.out, "");
+    ReplayReader reader;
+    ASSERT_TRUE(reader.open(recording.string())) << reader.error();
+    EXPECT_TRUE(reader.cut_off());
 }
 
 // Without a display the game never starts, so the file named to record to
