@@ -40,6 +40,10 @@ bool ReplayWriter::open(std::string const& name, unsigned int seed) {
     if (exists && !S_ISREG(info.st_mode)) {
         // A pipe without a reader is refused rather than waited for.
         fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 && errno == ENXIO && S_ISFIFO(info.st_mode)) {
+            fail("a pipe that nothing reads from");
+            return false;
+        }
         if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
             fail(std::strerror(errno));
             return false;

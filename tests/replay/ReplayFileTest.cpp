@@ -511,9 +511,9 @@ TEST_F(ReplayFile, FilesThatCannotTakeARecordingAreRefusedAtOnce) {
         std::string name;
         char const* says;
     };
-    for (Case const& c :
-         {Case{fifo, "No such device or address"}, Case{"/dev/full", "No space left on device"},
-          Case{folder.path("").string(), "Is a directory"}}) {
+    for (Case const& c : {Case{fifo, "a pipe that nothing reads from"},
+                          Case{"/dev/full", "No space left on device"},
+                          Case{folder.path("").string(), "Is a directory"}}) {
         ReplayWriter writer;
         EXPECT_FALSE(writer.open(c.name, 1)) << c.name;
         EXPECT_NE(writer.error().find(c.says), std::string::npos) << writer.error();
