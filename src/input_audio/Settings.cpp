@@ -54,14 +54,23 @@ std::string key_names(Input::KeyBinds const& keys, Input::Button button) {
     return names;
 }
 
-// The index in Settings::button_names() of a [keys] entry, or the list's
-// size when there is none.
+// A [keys] entry is an index: into Settings::button_names() for a button's,
+// one past its end for quit.
+std::size_t quit_entry() { return Settings::button_names().size(); }
+
+bool is_quit(std::size_t entry) { return entry == quit_entry(); }
+
+std::string entry_name(std::size_t entry) {
+    return is_quit(entry) ? Settings::kQuitEntry : Settings::button_names()[entry].first;
+}
+
+// The entry of a name in [keys], or npos when there is none.
 std::size_t entry_of(std::string const& name) {
     auto const& entries = Settings::button_names();
-    return static_cast<std::size_t>(
-        std::find_if(entries.begin(), entries.end(),
-                     [&](auto const& entry) { return entry.first == name; }) -
-        entries.begin());
+    auto const found = std::find_if(entries.begin(), entries.end(),
+                                    [&](auto const& entry) { return entry.first == name; });
+    if (found != entries.end()) return static_cast<std::size_t>(found - entries.begin());
+    return name == Settings::kQuitEntry ? quit_entry() : std::string::npos;
 }
 
 std::size_t entry_of(Input::Button button) {
@@ -78,8 +87,8 @@ std::string unknown_entry(std::string const& section, std::string const& key) {
                        "; kept in the file but not used";
     if (section == "keys") {
         std::string known;
-        for (auto const& entry : Settings::button_names())
-            known += (known.empty() ? "" : ", ") + entry.first;
+        for (auto const& entry : Settings::key_entries())
+            known += (known.empty() ? "" : ", ") + entry;
         line += " (the keys are " + known + ")";
     }
     return line;
@@ -106,14 +115,10 @@ std::string default_text() {
         "# SDL key names, several separated by commas.\n";
     Input::KeyBinds const keys = default_keys();
     for (auto const& [name, button] : Settings::button_names()) {
-        if (button == Input::Button::None) {
-            text += "# A key for quit ends the game, as closing the window does.\n";
-            text += name + " =\n";
-        } else {
-            text += name + " = " + key_names(keys, button) + "\n";
-        }
+        text += name + " = " + key_names(keys, button) + "\n";
     }
-    return text;
+    text += "# A key for quit ends the game, as closing the window does.\n";
+    return text + Settings::kQuitEntry + " =\n";
 }
 
 bool read_volume(std::string const& value, int& volume) {
@@ -148,6 +153,13 @@ std::filesystem::path link_target(std::filesystem::path path, std::error_code& e
 
 }  // namespace
 
+std::vector<std::string> Settings::key_entries() {
+    std::vector<std::string> names;
+    for (auto const& entry : button_names()) names.push_back(entry.first);
+    names.emplace_back(kQuitEntry);
+    return names;
+}
+
 std::vector<std::pair<std::string, Input::Button>> const& Settings::button_names() {
     static std::vector<std::pair<std::string, Input::Button>> const names = {
         {"up", Input::Button::Up},
@@ -164,7 +176,6 @@ std::vector<std::pair<std::string, Input::Button>> const& Settings::button_names
         {"r", Input::Button::R},
         {"fullscreen", Input::Button::Fullscreen},
         {"screenshot", Input::Button::Screenshot},
-        {"quit", Input::Button::None},
     };
     return names;
 }
@@ -223,11 +234,10 @@ void Settings::read(std::string const& text, std::string const& file_name,
     for (auto const& [line, what] : notes)
         messages.push_back(file_name + ":" + std::to_string(line) + ": " + what);
     for (auto const& [code, binding] : bindings) {
-        Input::Button const button = button_names()[binding.entry].second;
-        if (button == Input::Button::None) {
+        if (is_quit(binding.entry)) {
             quitting.push_back(static_cast<SDL_Scancode>(code));
         } else {
-            keys[code] = button;
+            keys[code] = button_names()[binding.entry].second;
         }
     }
 }
@@ -257,7 +267,7 @@ void Settings::read_line(std::string const& line, std::size_t number, std::strin
     std::string const key = lower(trim(content.substr(0, equals)));
     std::string const value = trim(content.substr(equals + 1));
     std::vector<std::string> problems;
-    if (section == "keys" && entry_of(key) < button_names().size()) {
+    if (section == "keys" && entry_of(key) != std::string::npos) {
         problems = read_keys(entry_of(key), value, number, key_lines);
     } else {
         std::string const problem = read_entry(section, key, value);
@@ -299,7 +309,7 @@ std::string Settings::read_entry(std::string const& section, std::string const& 
 // Returns what the line does that the player may not expect.
 std::vector<std::string> Settings::read_keys(std::size_t entry, std::string const& value,
                                              std::size_t line, KeyLines& key_lines) {
-    std::string const& name = button_names()[entry].first;
+    std::string const name = entry_name(entry);
     std::vector<SDL_Scancode> codes;
     std::string unknown;
     std::istringstream list(value);
@@ -319,7 +329,7 @@ std::vector<std::string> Settings::read_keys(std::size_t entry, std::string cons
         problems.push_back("no key is called " + unknown +
                            (codes.empty() ? "; the line is ignored" : "; the other keys are used"));
     }
-    bool const quit = button_names()[entry].second == Input::Button::None;
+    bool const quit = is_quit(entry);
     if (codes.empty()) {
         // Only quit may be left without a key, and only by saying so.
         if (unknown.empty() && !quit)
@@ -335,7 +345,7 @@ std::vector<std::string> Settings::read_keys(std::size_t entry, std::string cons
         if (held != bindings.end()) {
             std::string const key_name = SDL_GetScancodeName(code);
             std::size_t const other = held->second.entry;
-            std::string const& other_name = button_names()[other].first;
+            std::string const other_name = entry_name(other);
             if (held->second.line > 0) {
                 problems.push_back(key_name + " is bound to both " + other_name + " (line " +
                                    std::to_string(held->second.line) + ") and " + name +
@@ -357,12 +367,12 @@ std::vector<std::string> Settings::read_keys(std::size_t entry, std::string cons
 void Settings::keep_every_button_bound(std::map<std::size_t, std::size_t> const& taken_by,
                                        Report const& report) {
     for (auto const& [entry, line] : taken_by) {
-        if (button_names()[entry].second == Input::Button::None) continue;
+        if (is_quit(entry)) continue;
         bool const keyed = std::any_of(bindings.begin(), bindings.end(), [&](auto const& held) {
             return held.second.entry == entry;
         });
         if (keyed) continue;
-        std::string const& name = button_names()[entry].first;
+        std::string const name = entry_name(entry);
         std::string restored;
         for (auto const& [code, button] : sorted(default_keys())) {
             if (entry_of(button) != entry || bindings.count(code) > 0) continue;

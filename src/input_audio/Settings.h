@@ -55,16 +55,19 @@ public:
     // error line, empty on success.
     std::string save(std::filesystem::path const& file) const;
 
-    // The [keys] entries by name ("up", "fullscreen"), each with the button
-    // it binds; "quit" binds none: its keys end the game.
+    // The button of a settings name ("up", "fullscreen") and back.
     static std::vector<std::pair<std::string, Input::Button>> const& button_names();
+    // The [keys] entry whose keys end the game: no button.
+    static constexpr char const* kQuitEntry = "quit";
+    // Every [keys] entry by name: the buttons', then kQuitEntry.
+    static std::vector<std::string> key_entries();
 
 private:
     void read(std::string const& text, std::string const& file_name,
               std::vector<std::string>& messages);
     std::string read_entry(std::string const& section, std::string const& key,
                            std::string const& value);
-    // What the [keys] lines read so far did, by entry (an index into button_names()).
+    // What the [keys] lines read so far did, by entry (as in Binding).
     struct KeyLines {
         // The line that last took a key from the entry.
         std::map<std::size_t, std::size_t> taken_by;
@@ -91,8 +94,9 @@ private:
     bool fullscreen_on = false;
     int music = kMaxVolume;
     int effects = kMaxVolume;
-    // Who holds a key: an index into button_names(), and the line that bound
-    // it (0 for the game's default).
+    // Who holds a key: its [keys] entry (an index into button_names(), or one
+    // past its end for quit), and the line that bound it (0 for the game's
+    // default).
     struct Binding {
         std::size_t entry;
         std::size_t line;
