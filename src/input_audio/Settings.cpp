@@ -366,7 +366,9 @@ std::vector<std::string> Settings::read_keys(std::size_t entry, std::string cons
 // so, only when the file gave every one of them to other entries.
 void Settings::keep_every_button_bound(std::map<std::size_t, std::size_t> const& taken_by,
                                        Report const& report) {
-    for (auto const& [entry, line] : taken_by) {
+    for (auto const& taken : taken_by) {
+        std::size_t const entry = taken.first;
+        std::size_t const line = taken.second;
         if (is_quit(entry)) continue;
         bool const keyed = std::any_of(bindings.begin(), bindings.end(), [&](auto const& held) {
             return held.second.entry == entry;
