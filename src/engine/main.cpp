@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
     config.graphics.scale = 2;
     config.graphics.width = Graphics::kViewWidth;
     config.graphics.height = Graphics::kViewHeight;
+    config.graphics.window_width = settings.window_size().x;
+    config.graphics.window_height = settings.window_size().y;
     config.graphics.content = data.folder();
+    config.graphics.icon = "icon.png";
     config.audio.content = data.folder();
     config.audio.music_volume = settings.music_volume();
     config.audio.effects_volume = settings.effects_volume();
@@ -113,13 +116,21 @@ int main(int argc, char** argv) {
     Game game(config);
     game.get_input().set_key_binds(settings.key_binds());
     game.set_screenshot_folder(folders.screenshots());
-    // F is remembered; a folder that cannot be written to is reported once.
+    // F and the window's size are remembered; a folder that cannot be written
+    // to is reported once.
     bool save_failed = false;
-    game.on_fullscreen_change([&](bool on) {
-        settings.set_fullscreen(on);
+    auto const save_settings = [&] {
         std::string const error = settings.save(settings_file);
         if (!error.empty() && !save_failed) std::fprintf(stderr, "%s\n", error.c_str());
         save_failed = save_failed || !error.empty();
+    };
+    game.on_fullscreen_change([&](bool on) {
+        settings.set_fullscreen(on);
+        save_settings();
+    });
+    game.on_window_size_change([&](SDL_Point size) {
+        settings.set_window_size(size);
+        save_settings();
     });
 
     if (options.replay) {

@@ -357,6 +357,20 @@ TEST_F(GameShell, LoopRunsUntilTheLastScreenLeavesAndReturnsZero) {
                                         "draw B", "update B", "next B", "destroy B"}));
 }
 
+TEST_F(GameShell, AtTheEndTheWindowsSizeIsToldOnlyWhenThePlayerChangedIt) {
+    std::vector<std::pair<int, int>> told;
+    game.on_window_size_change([&](SDL_Point size) { told.emplace_back(size.x, size.y); });
+    EXPECT_EQ(game.loop(screen("A", "", 0)), 0);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(game.loop(screen("A", "", 0,
+                               [this] {
+                                   SDL_SetWindowSize(game.get_graphics()->window(), 150, 100);
+                                   return screen("B", "", 0);
+                               })),
+              0);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{150, 100}}));
+}
+
 // Plays a fixed list of frames: each holds the given buttons for the given milliseconds.
 class ListedFrames : public FrameSource {
 public:
