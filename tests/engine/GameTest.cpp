@@ -357,6 +357,22 @@ TEST_F(GameShell, LoopRunsUntilTheLastScreenLeavesAndReturnsZero) {
                                         "draw B", "update B", "next B", "destroy B"}));
 }
 
+// A game started again that cannot show its window keeps no sound of the
+// last one, and plays no frame.
+TEST_F(GameShell, AStartThatFailsReleasesTheLastGamesSound) {
+    ASSERT_TRUE(game.start(screen("A", "t.wav", 5)));
+    ASSERT_NE(game.get_audio(), nullptr);
+    std::string const requested = std::getenv("SDL_VIDEODRIVER");
+    // SDL keeps its driver, but nobody asked for an invisible one any more.
+    unsetenv("SDL_VIDEODRIVER");
+    bool const started = game.start(screen("B", "t.wav", 5));
+    setenv("SDL_VIDEODRIVER", requested.c_str(), 1);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(game.get_audio(), nullptr);
+    EXPECT_FALSE(game.step());
+    EXPECT_EQ(script.log, (std::vector<std::string>{"track A", "destroy A"}));
+}
+
 TEST_F(GameShell, AtTheEndTheWindowsSizeIsToldOnlyWhenThePlayerChangedIt) {
     std::vector<std::pair<int, int>> told;
     game.on_window_size_change([&](SDL_Point size) { told.emplace_back(size.x, size.y); });
