@@ -2,13 +2,13 @@
 // the route that collects the most crystals from the landing place, and
 // prints its lore and crystal counts. Usage: planet-map SEED [OUTPUT.png]
 #include "actors/Reachability.h"
+#include "engine/UnsignedNumber.h"
 #include "world/Planet.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,12 +39,8 @@ constexpr std::uint32_t kBoostColour = 0xFF3030FF;
 constexpr std::uint32_t kCollectedColour = 0xFF40FFFF;
 
 bool parse_seed(char const* text, unsigned int& seed) {
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long const value = std::strtoull(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value > 0xFFFFFFFFull) {
-        return false;
-    }
+    std::uint64_t value = 0;
+    if (!parse_unsigned(text, 0, UINT32_MAX, value).empty()) return false;
     seed = static_cast<unsigned int>(value);
     return true;
 }

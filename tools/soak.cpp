@@ -7,6 +7,7 @@
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
 #include "engine/UniformInt.h"
+#include "engine/UnsignedNumber.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
@@ -23,7 +24,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -112,13 +112,6 @@ private:
     Input::ButtonSet held;
 };
 
-bool parse_number(char const* text, unsigned long long limit, unsigned long long& value) {
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtoull(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0' && text[0] != '-' && value <= limit;
-}
-
 // The heap may differ by this much from one planet to the next (their items
 // and creatures differ), and grow by this much while one screen is current
 // (caches of images and sounds filling on first use, and the window's
@@ -131,9 +124,9 @@ constexpr std::uint64_t kSettleTime = 10000;
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned long long seed = 1;
-    unsigned long long seconds = 300;
-    unsigned long long until_planet = 0;
+    std::uint64_t seed = 1;
+    std::uint64_t seconds = 300;
+    std::uint64_t until_planet = 0;
     std::string record;
     bool draw = false;
     for (int i = 1; i < argc; ++i) {
@@ -141,11 +134,11 @@ int main(int argc, char** argv) {
         bool const has_value = i + 1 < argc;
         bool ok = true;
         if (option == "--seed" && has_value) {
-            ok = parse_number(argv[++i], 0xFFFFFFFFull, seed);
+            ok = parse_unsigned(argv[++i], 0, UINT32_MAX, seed).empty();
         } else if (option == "--seconds" && has_value) {
-            ok = parse_number(argv[++i], 1000000000ull, seconds);
+            ok = parse_unsigned(argv[++i], 0, 1000000000, seconds).empty();
         } else if (option == "--until-planet" && has_value) {
-            ok = parse_number(argv[++i], 1000000ull, until_planet);
+            ok = parse_unsigned(argv[++i], 0, 1000000, until_planet).empty();
         } else if (option == "--record" && has_value) {
             record = argv[++i];
         } else if (option == "--draw") {

@@ -77,7 +77,10 @@ Game::Config configure(Setup const& setup) {
     config.graphics.scale = 2;
     config.graphics.width = Graphics::kViewWidth;
     config.graphics.height = Graphics::kViewHeight;
+    config.graphics.window_width = setup.settings.window_size().x;
+    config.graphics.window_height = setup.settings.window_size().y;
     config.graphics.content = setup.data.folder();
+    config.graphics.icon = "icon.png";
     config.audio.content = setup.data.folder();
     config.audio.music_volume = setup.settings.music_volume();
     config.audio.effects_volume = setup.settings.effects_volume();
@@ -89,12 +92,20 @@ Game::Config configure(Setup const& setup) {
 // plays install it; a replay writes nothing of the player's.
 void let_play_write_player_files(Game& game, Setup& setup, bool& save_failed) {
     game.set_screenshot_folder(setup.folders.screenshots());
-    // F is remembered; a folder that cannot be written to is reported once.
-    game.on_fullscreen_change([&setup, &save_failed](bool on) {
-        setup.settings.set_fullscreen(on);
+    // F and the window's size are remembered; a folder that cannot be written
+    // to is reported once.
+    auto const save = [&setup, &save_failed] {
         std::string const error = setup.settings.save(setup.settings_file);
         if (!error.empty() && !save_failed) std::fprintf(stderr, "%s\n", error.c_str());
         save_failed = save_failed || !error.empty();
+    };
+    game.on_fullscreen_change([&setup, save](bool on) {
+        setup.settings.set_fullscreen(on);
+        save();
+    });
+    game.on_window_size_change([&setup, save](SDL_Point size) {
+        setup.settings.set_window_size(size);
+        save();
     });
 }
 

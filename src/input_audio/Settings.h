@@ -35,6 +35,9 @@ public:
     static Settings load(std::filesystem::path const& file, std::vector<std::string>& messages);
 
     bool fullscreen() const;
+    // The window's inside as the player last left it, in px; 0 x 0 when the
+    // file does not say.
+    SDL_Point window_size() const;
     int music_volume() const;
     int effects_volume() const;
     // Every key binding of a button: the game's defaults, with the buttons the
@@ -45,6 +48,7 @@ public:
     std::vector<SDL_Scancode> const& quit_keys() const;
 
     void set_fullscreen(bool on);
+    void set_window_size(SDL_Point size);
 
     // The file as it is to be written.
     std::string text() const;
@@ -92,6 +96,7 @@ private:
     // Line index of each known entry, by "section.key".
     std::map<std::string, std::size_t> entries;
     bool fullscreen_on = false;
+    SDL_Point window{0, 0};
     int music = kMaxVolume;
     int effects = kMaxVolume;
     // Who holds a key: its [keys] entry (an index into button_names(), or one
