@@ -1,7 +1,12 @@
 // Draws the whole of one planet as a 1024 x 256 PNG, one pixel per tile, with
 // the route that collects the most crystals from the landing place, and
-// prints its lore and crystal counts. Usage: planet-map SEED [OUTPUT.png]
+// prints its lore and crystal counts. Usage:
+//   planet-map SEED [OUTPUT.png] [--from COLUMN,ROW --power N]
+// With --from and --power it also prints how many crystals a player standing
+// on the top of tile (COLUMN, ROW) with N jetpack charges left can still
+// collect: what the planet screen asks before it refuses to call the ship.
 #include "actors/Reachability.h"
+#include "screens/PlanetScreen.h"
 #include "world/Planet.h"
 
 #include <SDL.h>
@@ -13,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +45,24 @@ constexpr std::uint32_t kRouteColour = 0xF0F0F0FF;
 constexpr std::uint32_t kBoostColour = 0xFF3030FF;
 constexpr std::uint32_t kCollectedColour = 0xFF40FFFF;
 
+// A whole number from 0 to `largest` in decimal digits, ending at `*end` when
+// `end` is given, else at the end of the text.
+bool parse_number(char const* text, unsigned long long largest, unsigned long long& number,
+                  char const** end = nullptr) {
+    if (text[0] < '0' || text[0] > '9') return false;
+    errno = 0;
+    char* stop = nullptr;
+    unsigned long long const value = std::strtoull(text, &stop, 10);
+    if (errno != 0 || value > largest) return false;
+    if (end != nullptr) {
+        *end = stop;
+    } else if (*stop != '\0') {
+        return false;
+    }
+    number = value;
+    return true;
+}
+
 bool parse_seed(char const* text, unsigned int& seed) {
     errno = 0;
     char* end = nullptr;
@@ -49,17 +74,85 @@ bool parse_seed(char const* text, unsigned int& seed) {
     return true;
 }
 
+// COLUMN,ROW of a tile on the planet.
+bool parse_place(char const* text, Reachability::Place& place) {
+    unsigned long long column = 0;
+    unsigned long long row = 0;
+    char const* comma = nullptr;
+    if (!parse_number(text, Planet::kColumns - 1, column, &comma) || *comma != ',' ||
+        !parse_number(comma + 1, Planet::kRows - 1, row)) {
+        return false;
+    }
+    place = {static_cast<int>(column), static_cast<int>(row)};
+    return true;
+}
+
+struct Options {
+    unsigned int seed = 0;
+    std::string output;
+    std::optional<Reachability::Place> from;
+    std::optional<int> power;
+};
+
+std::string usage(char const* program) {
+    return std::string("usage: ") + program +
+           " SEED [OUTPUT.png] [--from COLUMN,ROW --power N]\n"
+           "  SEED is a whole number from 0 to 4294967295\n";
+}
+
+// Reads the command line into `options`; on a mistake, what to say about it.
+std::string read_options(int argc, char** argv, Options& options) {
+    char const* program = argc > 0 ? argv[0] : "planet-map";
+    std::vector<char const*> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string const arg = argv[i];
+        if (arg == "--from" || arg == "--power") {
+            if (i + 1 == argc) return "planet-map: " + arg + " needs a value\n";
+            char const* value = argv[++i];
+            if (arg == "--from") {
+                Reachability::Place place;
+                if (!parse_place(value, place)) {
+                    return "planet-map: --from takes COLUMN,ROW with COLUMN from 0 to " +
+                           std::to_string(Planet::kColumns - 1) + " and ROW from 0 to " +
+                           std::to_string(Planet::kRows - 1) + ", not '" + value + "'\n";
+                }
+                options.from = place;
+            } else {
+                unsigned long long charges = 0;
+                if (!parse_number(value, PlanetScreen::kPower, charges)) {
+                    return "planet-map: --power takes a number of charges from 0 to " +
+                           std::to_string(PlanetScreen::kPower) + ", not '" + value + "'\n";
+                }
+                options.power = static_cast<int>(charges);
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            return "planet-map: unknown option " + arg + "\n";
+        } else {
+            positional.push_back(argv[i]);
+        }
+    }
+    if (positional.empty() || positional.size() > 2 || !parse_seed(positional[0], options.seed)) {
+        return usage(program);
+    }
+    if (options.from.has_value() != options.power.has_value()) {
+        return "planet-map: --from and --power go together\n";
+    }
+    options.output =
+        positional.size() == 2 ? positional[1] : "planet-" + std::to_string(options.seed) + ".png";
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned int seed = 0;
-    if (argc < 2 || argc > 3 || !parse_seed(argv[1], seed)) {
-        std::fprintf(stderr,
-                     "usage: %s SEED [OUTPUT.png]\n  SEED is a whole number from 0 to 4294967295\n",
-                     argc > 0 ? argv[0] : "planet-map");
+    Options options;
+    std::string const mistake = read_options(argc, argv, options);
+    if (!mistake.empty()) {
+        std::fputs(mistake.c_str(), stderr);
         return 2;
     }
-    const std::string output = argc == 3 ? argv[2] : "planet-" + std::to_string(seed) + ".png";
+    unsigned int const seed = options.seed;
+    std::string const& output = options.output;
 
     auto planet = std::make_unique<Planet>(seed);
     planet->generate_lore();
@@ -121,5 +214,9 @@ int main(int argc, char** argv) {
     std::printf("route boosts:   %d\n", route.boosts());
     std::printf("ceiling items:  %d\n", static_cast<int>(planet->items.size()) - crystals);
     std::printf("map:            %s\n", output.c_str());
+    if (options.from) {
+        Reachability const here(*planet, *options.from, *options.power);
+        std::printf("reachable_from_here: %d\n", here.count());
+    }
     return 0;
 }
