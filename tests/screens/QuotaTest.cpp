@@ -1,7 +1,10 @@
 #include "ScreenRig.h"
 
+#include "engine/FrameSource.h"
+#include "engine/Game.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
+#include "screens/TitleScreen.h"
 #include "support/TileRows.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +260,81 @@ TEST_F(StrandingTest, TheShipRefusesWhileACrystalCanStillBeReached) {
         EXPECT_EQ(screen->get_hint(), "I need 2 crystals before I can head back.");
         EXPECT_EQ(rig.audio->times_played("nope.wav"), refusals + 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Game seed 8 through the real loop: on its first planet the player stands in
+// the cave under column 549, which holds no crystal and which no jump can
+// leave, with every charge spent.
+class SeedEightTrap : public FrameSource {
+public:
+    explicit SeedEightTrap(Game& game) : game(game) {}
+
+    bool next_frame(Input& input, unsigned int& elapsed) override {
+        elapsed = 16;
+        ++frames;
+        Input::ButtonSet buttons;
+        auto* planet = dynamic_cast<PlanetScreen*>(game.current_screen());
+        if (planet == nullptr) {
+            if (frames % 2 == 0) buttons.insert(Input::Button::A);
+            input.hold_only(buttons);
+            return frames < 20000;
+        }
+        Player const& player = planet->get_player();
+        ++planet_frames;
+        if (planet_frames < 300) {
+            // Land.
+        } else if (planet_frames == 300) {
+            // Where the player settles after spending every charge and dropping
+            // down the shaft at column 549.
+            planet->get_player().set_position(16 * 550 + 8, 16 * 139);
+            planet->set_power(0);
+        } else if (!asked && player.grounded) {
+            asked_at = planet_frames;
+            asked = true;
+        }
+        if (asked) {
+            int const step = planet_frames - asked_at;
+            if (step == 0 || step == 2) buttons.insert(Input::Button::Start);
+            if (step == 1) buttons.insert(Input::Button::Down);
+            if (step == 3) {
+                where = {player.x, player.y};
+                return false;
+            }
+        }
+        input.hold_only(buttons);
+        return planet_frames < 20000;
+    }
+
+    Game& game;
+    int frames = 0;
+    int planet_frames = 0;
+    int asked_at = 0;
+    bool asked = false;
+    std::pair<double, double> where;
+};
+
+TEST(Stranding, SeedEightsFirstPlanetSendsTheShipToThePlayerTrappedInItsCave) {
+    HeadlessDevices::choose_drivers();
+    Game::Config config;
+    config.graphics = HeadlessDevices::graphics("Quelvane");
+    Game game(config);
+    SeedEightTrap trap(game);
+    game.set_frame_source(&trap);
+    ASSERT_TRUE(game.start(new TitleScreen(8u)));
+    game.set_drawing(false);
+    while (game.step()) {
+    }
+    auto const* planet = dynamic_cast<PlanetScreen const*>(game.current_screen());
+    ASSERT_NE(planet, nullptr);
+    Planet first(411948954u);
+    first.generate_lore();
+    EXPECT_EQ(planet->get_planet().name, first.name);
+    EXPECT_EQ(trap.where, std::make_pair(16.0 * 550 + 8, 16.0 * 139));
+    EXPECT_EQ(planet->get_state(), PlanetScreen::Teleporting);
 }
 
 }  // namespace
