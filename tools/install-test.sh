@@ -34,4 +34,5 @@ deb=$(bash "$root/tools/build-deb.sh")
 echo "package $deb:"
 dpkg-deb --info "$deb" | grep -E "^ (Package|Version|Depends|Section|Installed-Size):"
 dpkg-deb --contents "$deb"
-lintian --fail-on error "$deb"
+# Every tag fails, down to the pedantic ones.
+lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb"

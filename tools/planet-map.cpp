@@ -6,6 +6,7 @@
 // on the top of tile (COLUMN, ROW) with N jetpack charges left can still
 // collect: what the planet screen asks before it refuses to call the ship.
 #include "actors/Reachability.h"
+#include "engine/UnsignedNumber.h"
 #include "screens/PlanetScreen.h"
 #include "world/Planet.h"
 
@@ -13,7 +14,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,46 +45,25 @@ constexpr std::uint32_t kRouteColour = 0xF0F0F0FF;
 constexpr std::uint32_t kBoostColour = 0xFF3030FF;
 constexpr std::uint32_t kCollectedColour = 0xFF40FFFF;
 
-// A whole number from 0 to `largest` in decimal digits, ending at `*end` when
-// `end` is given, else at the end of the text.
-bool parse_number(char const* text, unsigned long long largest, unsigned long long& number,
-                  char const** end = nullptr) {
-    if (text[0] < '0' || text[0] > '9') return false;
-    errno = 0;
-    char* stop = nullptr;
-    unsigned long long const value = std::strtoull(text, &stop, 10);
-    if (errno != 0 || value > largest) return false;
-    if (end != nullptr) {
-        *end = stop;
-    } else if (*stop != '\0') {
-        return false;
-    }
-    number = value;
-    return true;
-}
-
 bool parse_seed(char const* text, unsigned int& seed) {
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long const value = std::strtoull(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value > 0xFFFFFFFFull) {
-        return false;
-    }
+    std::uint64_t value = 0;
+    if (!parse_unsigned(text, 0, UINT32_MAX, value).empty()) return false;
     seed = static_cast<unsigned int>(value);
     return true;
 }
 
-// COLUMN,ROW of a tile on the planet.
-bool parse_place(char const* text, Reachability::Place& place) {
-    unsigned long long column = 0;
-    unsigned long long row = 0;
-    char const* comma = nullptr;
-    if (!parse_number(text, Planet::kColumns - 1, column, &comma) || *comma != ',' ||
-        !parse_number(comma + 1, Planet::kRows - 1, row)) {
-        return false;
-    }
+// COLUMN,ROW of a tile on the planet; an empty string, or what is wrong.
+std::string parse_place(std::string const& text, Reachability::Place& place) {
+    std::size_t const comma = text.find(',');
+    if (comma == std::string::npos) return "takes COLUMN,ROW";
+    std::uint64_t column = 0;
+    std::uint64_t row = 0;
+    std::string wrong = parse_unsigned(text.substr(0, comma), 0, Planet::kColumns - 1, column);
+    if (!wrong.empty()) return "COLUMN " + wrong;
+    wrong = parse_unsigned(text.substr(comma + 1), 0, Planet::kRows - 1, row);
+    if (!wrong.empty()) return "ROW " + wrong;
     place = {static_cast<int>(column), static_cast<int>(row)};
-    return true;
+    return "";
 }
 
 struct Options {
@@ -111,17 +90,16 @@ std::string read_options(int argc, char** argv, Options& options) {
             char const* value = argv[++i];
             if (arg == "--from") {
                 Reachability::Place place;
-                if (!parse_place(value, place)) {
-                    return "planet-map: --from takes COLUMN,ROW with COLUMN from 0 to " +
-                           std::to_string(Planet::kColumns - 1) + " and ROW from 0 to " +
-                           std::to_string(Planet::kRows - 1) + ", not '" + value + "'\n";
+                std::string const wrong = parse_place(value, place);
+                if (!wrong.empty()) {
+                    return "planet-map: --from " + wrong + ", not '" + value + "'\n";
                 }
                 options.from = place;
             } else {
-                unsigned long long charges = 0;
-                if (!parse_number(value, PlanetScreen::kPower, charges)) {
-                    return "planet-map: --power takes a number of charges from 0 to " +
-                           std::to_string(PlanetScreen::kPower) + ", not '" + value + "'\n";
+                std::uint64_t charges = 0;
+                std::string const wrong = parse_unsigned(value, 0, PlanetScreen::kPower, charges);
+                if (!wrong.empty()) {
+                    return "planet-map: --power " + wrong + ", not '" + value + "'\n";
                 }
                 options.power = static_cast<int>(charges);
             }

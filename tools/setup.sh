@@ -25,4 +25,4 @@ QUELVANE_BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-im
 # Building the Debian package needs dpkg-dev (dpkg-shlibdeps); the install
 # check validates the desktop files and runs lintian on the package.
 QUELVANE_PACKAGE_PACKAGES=(dpkg-dev file man-db desktop-file-utils appstream lintian)
-QUELVANE_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps clang-format clang-tidy "${QUELVANE_PACKAGE_PACKAGES[@]}")
+QUELVANE_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils clang-format clang-tidy "${QUELVANE_PACKAGE_PACKAGES[@]}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built game in a real X window on a virtual display: waits for the
-# window, checks that the title shows a picture, presses Return, checks the
-# picture again, asks the window to close as a window manager would, and
+# window, checks its icon and minimum size, checks that the title shows a
+# picture, presses Return, checks the picture again, asks the window to close as a window manager would, and
 # expects exit status 0 and no asset that failed to load. The game records
 # what it played, and a fast replay of that without any display must end on
 # the same digest. The game starts in the project root, or in FOLDER when
@@ -22,7 +22,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool xwd /usr/bin/python3; do
+for tool in Xvfb xdotool xwd xprop /usr/bin/python3; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$binary" ] || fail "$binary is not an executable"
@@ -108,6 +108,10 @@ PYTHON
 
 # Let the title run a moment, then start a game with Return.
 sleep 1
+# The game's own icon, and never smaller than its picture at scale 1.
+hints=$(xprop -id "$window" _NET_WM_ICON WM_NORMAL_HINTS 2>&1)
+echo "$hints" | grep -q "Icon (64 x 64)" || fail "the window has no 64 x 64 icon: $(echo "$hints" | head -n 3)"
+echo "$hints" | grep -q "minimum size: 512 by 448" || fail "the window's minimum size is not 512 x 448"
 check_picture "title"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool key --clearmodifiers Return

@@ -7,7 +7,9 @@
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
 #include "engine/UniformInt.h"
-#include "input_audio/ReplayWriter.h"
+#include "engine/UnsignedNumber.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"
@@ -22,7 +24,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +48,7 @@ using Button = Input::Button;
 // it draws nothing from the game's.
 class Monkey : public FrameSource {
 public:
-    Monkey(unsigned int seed, std::uint64_t limit, ReplayWriter* writer)
-        : engine(seed), limit(limit), writer(writer) {}
+    Monkey(unsigned int seed, std::uint64_t limit) : engine(seed), limit(limit) {}
 
     bool next_frame(Input& input, unsigned int& elapsed) override {
         if (played >= limit) return false;
@@ -87,7 +87,6 @@ public:
             }
         }
         input.hold_only(held);
-        if (writer != nullptr) writer->add(input.state(), elapsed);
         return true;
     }
 
@@ -108,18 +107,10 @@ private:
 
     std::mt19937 engine;
     std::uint64_t limit;
-    ReplayWriter* writer;
     std::uint64_t played = 0;
     unsigned int direction_left = 0;
     Input::ButtonSet held;
 };
-
-bool parse_number(char const* text, unsigned long long limit, unsigned long long& value) {
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtoull(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0' && text[0] != '-' && value <= limit;
-}
 
 // The heap may differ by this much from one planet to the next (their items
 // and creatures differ), and grow by this much while one screen is current
@@ -133,9 +124,9 @@ constexpr std::uint64_t kSettleTime = 10000;
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned long long seed = 1;
-    unsigned long long seconds = 300;
-    unsigned long long until_planet = 0;
+    std::uint64_t seed = 1;
+    std::uint64_t seconds = 300;
+    std::uint64_t until_planet = 0;
     std::string record;
     bool draw = false;
     for (int i = 1; i < argc; ++i) {
@@ -143,11 +134,11 @@ int main(int argc, char** argv) {
         bool const has_value = i + 1 < argc;
         bool ok = true;
         if (option == "--seed" && has_value) {
-            ok = parse_number(argv[++i], 0xFFFFFFFFull, seed);
+            ok = parse_unsigned(argv[++i], 0, UINT32_MAX, seed).empty();
         } else if (option == "--seconds" && has_value) {
-            ok = parse_number(argv[++i], 1000000000ull, seconds);
+            ok = parse_unsigned(argv[++i], 0, 1000000000, seconds).empty();
         } else if (option == "--until-planet" && has_value) {
-            ok = parse_number(argv[++i], 1000000ull, until_planet);
+            ok = parse_unsigned(argv[++i], 0, 1000000, until_planet).empty();
         } else if (option == "--record" && has_value) {
             record = argv[++i];
         } else if (option == "--draw") {
@@ -174,8 +165,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: cannot record: %s\n", writer.error().c_str());
         return 2;
     }
-    Monkey monkey(game_seed, seconds * 1000, record.empty() ? nullptr : &writer);
-    game.set_frame_source(&monkey);
+    Monkey monkey(game_seed, seconds * 1000);
+    ReplayRecorder recorder(monkey, writer);
+    game.set_frame_source(record.empty() ? static_cast<FrameSource*>(&monkey) : &recorder);
     game.set_drawing(draw);
     if (!game.start(new TitleScreen(game_seed))) return 1;
 

@@ -76,6 +76,11 @@ void Player::update(Planet const& planet, Audio& audio, unsigned int elapsed) {
     updatey(planet, audio, elapsed);
 }
 
+bool Player::move(Planet const& planet, unsigned int elapsed) {
+    updatex(planet, elapsed);
+    return fall(planet, elapsed);
+}
+
 void Player::updatex(Planet const& planet, unsigned int elapsed) {
     if (grounded) {
         vx = apply_friction(kGroundFriction, vx, elapsed);
@@ -99,18 +104,21 @@ void Player::updatex(Planet const& planet, unsigned int elapsed) {
 }
 
 void Player::updatey(Planet const& planet, Audio& audio, unsigned int elapsed) {
+    if (fall(planet, elapsed)) audio.play_random_sample("bonk.wav", 8);
+}
+
+bool Player::fall(Planet const& planet, unsigned int elapsed) {
     vy = apply_acceleration(planet.gravity(), kTopFallSpeed, vy, elapsed);
     grounded = false;
 
     Planet::Tile const hit = planet.collision(boxv(), 0, vy * elapsed);
     if (!Planet::solid(hit.value)) {
         y += vy * elapsed;
-        return;
+        return false;
     }
-    if (std::fabs(vy) > kBonkSpeed) {
-        audio.play_random_sample("bonk.wav", 8);
-    }
+    bool const bonk = std::fabs(vy) > kBonkSpeed;
     bouncev(cell(hit.x, hit.y), 0);
+    return bonk;
 }
 
 void Player::draw(Graphics& graphics, int x_offset, int y_offset) const {

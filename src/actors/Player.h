@@ -39,6 +39,11 @@ public:
     void update(Planet const& planet, Audio& audio, unsigned int elapsed);
     void updatex(Planet const& planet, unsigned int elapsed);
     void updatey(Planet const& planet, Audio& audio, unsigned int elapsed);
+    // One frame of update() without its sound, for models that try moves;
+    // true when the body hit a floor or ceiling hard enough to bonk.
+    bool move(Planet const& planet, unsigned int elapsed);
+    // updatey() without its sound.
+    bool fall(Planet const& planet, unsigned int elapsed);
     void draw(Graphics& graphics, int x_offset, int y_offset) const;
 
     int direction = 0;

@@ -2,6 +2,7 @@
 
 #include "actors/Item.h"
 #include "actors/Player.h"
+#include "actors/PlayerCommands.h"
 #include "world/Planet.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ struct Runs {
 struct Motion {
     double g;
     double v = -Player::kJumpVelocity;
-    double T = Reachability::kLongestFrame;
+    double T = PlayerCommands::kLongestFrame;
     double a = Player::kAirAcceleration;
     double top = Player::kTopSpeed;
     double rise;
@@ -165,7 +166,8 @@ struct Edge {
 }  // namespace
 
 Reachability::Reachability(Planet const& planet)
-    : Reachability(planet, landing_place(planet, kLandingX, kLandingY)) {}
+    : Reachability(planet,
+                   landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY)) {}
 
 Reachability::Reachability(Planet const& planet, Place start)
     : Reachability(planet, start, kMaxBoosts) {}

@@ -13,11 +13,6 @@ class Planet;
 class Reachability {
 public:
     static constexpr int kMaxBoosts = 5;
-    // Frames longer than this are cut to it by the planet screen.
-    static constexpr unsigned int kLongestFrame = 64;
-    // Where the planet screen drops the player.
-    static constexpr double kLandingX = 8192;
-    static constexpr double kLandingY = -100;
 
     // A standing place: the player's feet on the top of the solid tile
     // (column, row) with the two tiles above it open. The player stands there

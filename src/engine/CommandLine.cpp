@@ -1,5 +1,7 @@
 #include "engine/CommandLine.h"
 
+#include "engine/UnsignedNumber.h"
+
 #include <cstdint>
 
 #ifndef QUELVANE_VERSION
@@ -7,18 +9,6 @@
 #endif
 
 namespace {
-
-std::string parse_unsigned(std::string const& text, unsigned int& value) {
-    if (text.empty()) return "is empty";
-    std::uint64_t number = 0;
-    for (char const c : text) {
-        if (c < '0' || c > '9') return "is not a whole number";
-        number = number * 10 + static_cast<std::uint64_t>(c - '0');
-        if (number > UINT32_MAX) return "is larger than 4294967295";
-    }
-    value = static_cast<unsigned int>(number);
-    return {};
-}
 
 // The action of a flag: stores `value` in `field`.
 template <typename Field, typename Value>
@@ -63,9 +53,9 @@ std::vector<CommandLine::Option> const& CommandLine::options() {
         {"window", '\0', "", "start in a window", store(&Options::fullscreen, false)},
         {"seed", '\0', "N", "start from seed N (0 to 4294967295), to replay a game",
          [](Options& options, std::string const& value) {
-             unsigned int seed = 0;
-             std::string error = parse_unsigned(value, seed);
-             if (error.empty()) options.seed = seed;
+             std::uint64_t seed = 0;
+             std::string error = parse_unsigned(value, 0, UINT32_MAX, seed);
+             if (error.empty()) options.seed = static_cast<unsigned int>(seed);
              return error;
          }},
         {"record", '\0', "FILE", "record the game's seed and every frame's input to FILE",
@@ -166,7 +156,9 @@ std::string CommandLine::usage(std::string const& program) {
         text += line + option.help + "\n";
     }
     text +=
+        "\nAn option's value follows it as --seed=N or as --seed N.\n"
         "\nF switches full-screen mode and F12 saves a screenshot in ~/Pictures/Quelvane.\n"
+        "To quit, close the window or press Alt+F4, or the key you bind to quit in [keys].\n"
         "Settings are kept in ~/.config/quelvane/settings.ini ($XDG_CONFIG_HOME).\n";
     return text;
 }

@@ -54,6 +54,10 @@ int Game::loop(Screen* first) {
     }
     while (step()) {
     }
+    SDL_Point const size = graphics->window_size();
+    if (window_size_listener && size.x > 0 &&
+        (size.x != opened_window_size.x || size.y != opened_window_size.y))
+        window_size_listener(size);
     return 0;
 }
 
@@ -66,6 +70,7 @@ bool Game::start(Screen* first) {
         screen.reset(first);
         return false;
     }
+    opened_window_size = graphics->window_size();
     audio = std::make_unique<Audio>(config.audio);
     music_track.clear();
     pacer = FramePacer(graphics->vsync(), graphics->refresh_rate());
@@ -151,6 +156,10 @@ std::string Game::digest() const {
 
 void Game::on_fullscreen_change(std::function<void(bool)> listener) {
     fullscreen_listener = std::move(listener);
+}
+
+void Game::on_window_size_change(std::function<void(SDL_Point)> listener) {
+    window_size_listener = std::move(listener);
 }
 
 void Game::set_screenshot_folder(std::filesystem::path folder) {

@@ -56,6 +56,9 @@ public:
     std::string digest() const;
     // Called with the new mode whenever the player switches full-screen.
     void on_fullscreen_change(std::function<void(bool)> listener);
+    // Called when the game ends with the window's size out of full-screen
+    // mode, if the player changed it since the window opened.
+    void on_window_size_change(std::function<void(SDL_Point)> listener);
     // The Screenshot button saves each picture into `folder`; empty: it does nothing.
     void set_screenshot_folder(std::filesystem::path folder);
     // Saves the current screen's picture in the screenshot folder and says
@@ -82,6 +85,9 @@ private:
     FrameSource* frame_source = nullptr;
     bool drawing = true;
     std::function<void(bool)> fullscreen_listener;
+    std::function<void(SDL_Point)> window_size_listener;
+    // The window's size out of full-screen mode when it opened.
+    SDL_Point opened_window_size{0, 0};
     std::filesystem::path screenshot_folder;
 
     // Waits, when the pacer says so, before a live frame begins.

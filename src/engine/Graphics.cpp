@@ -67,9 +67,18 @@ Graphics::Graphics(Config const& config) : config(config) {
     if (config.accelerated) renderer_flags |= SDL_RENDERER_ACCELERATED;
     if (config.vsync) renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
 
-    window_handle.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, config.width, config.height,
-                                         window_flags));
+    auto const create_window = [&](Uint32 flags) {
+        window_handle.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                                             flags));
+    };
+    create_window(window_flags);
+    if (!window_handle && config.accelerated) {
+        // Without OpenGL the window can still be drawn by software.
+        report_software_fallback();
+        create_window(window_flags & ~SDL_WINDOW_OPENGL);
+        renderer_flags = SDL_RENDERER_SOFTWARE;
+    }
     if (!window_handle) {
         failure = std::string("no window could be created (") + SDL_GetError() + ")";
         return;
@@ -77,7 +86,7 @@ Graphics::Graphics(Config const& config) : config(config) {
     // SDL's software renderer claims vsync even when it was not asked for;
     // SDL_RENDER_VSYNC, when set, overrides what the configuration asks.
     vsync_asked = SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, config.vsync ? SDL_TRUE : SDL_FALSE);
-    renderer_handle.reset(SDL_CreateRenderer(window_handle.get(), -1, renderer_flags));
+    create_renderer(renderer_flags);
     if (!renderer_handle) {
         failure = std::string("no renderer could be created (") + SDL_GetError() + ")";
         return;
@@ -89,11 +98,38 @@ Graphics::Graphics(Config const& config) : config(config) {
         if (error != nullptr && error[0] != '\0') failure += std::string(" (") + error + ")";
     }
 
+    // Smaller, the window would crop the picture.
+    SDL_SetWindowMinimumSize(window_handle.get(), config.width, config.height);
+    if (failure.empty()) set_icon();
     if (!config.fullscreen) set_window_size();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(renderer_handle.get(), config.width, config.height);
     SDL_RenderSetIntegerScale(renderer_handle.get(), config.integer_scale ? SDL_TRUE : SDL_FALSE);
     SDL_SetRenderDrawBlendMode(renderer_handle.get(), SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::create_renderer(Uint32 flags) {
+    renderer_handle.reset(SDL_CreateRenderer(window_handle.get(), -1, flags));
+    if (renderer_handle || (flags & SDL_RENDERER_ACCELERATED) == 0) return;
+    report_software_fallback();
+    renderer_handle.reset(SDL_CreateRenderer(window_handle.get(), -1, SDL_RENDERER_SOFTWARE));
+}
+
+void Graphics::report_software_fallback() {
+    std::fprintf(stderr, "No accelerated renderer could be created (%s); drawing in software\n",
+                 SDL_GetError());
+}
+
+void Graphics::set_icon() {
+    if (config.icon.empty()) return;
+    std::string const path = config.content + config.icon;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(IMG_Load(path.c_str()),
+                                                                  SDL_FreeSurface);
+    if (!icon) {
+        std::fprintf(stderr, "Unable to load %s: %s\n", config.icon.c_str(), SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_handle.get(), icon.get());
 }
 
 Graphics::~Graphics() {
@@ -181,6 +217,12 @@ void Graphics::set_color(int color) {
 }
 
 void Graphics::toggle_fullscreen() {
+    // The window's size is kept for when it comes back.
+    if (!config.fullscreen) {
+        SDL_Point const size = window_size();
+        config.window_width = size.x;
+        config.window_height = size.y;
+    }
     config.fullscreen = !config.fullscreen;
     SDL_SetWindowFullscreen(window_handle.get(),
                             config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -201,6 +243,21 @@ Graphics::Placement Graphics::place_window(SDL_Rect const& usable, Borders const
              usable.y + borders.top + std::max(0, (room_h - h) / 2), w, h}};
 }
 
+Graphics::Placement Graphics::place_window(SDL_Rect const& usable, Borders const& borders,
+                                           int width, int height, int scale, SDL_Point remembered) {
+    Placement placement = place_window(usable, borders, width, height, scale);
+    int const room_w = usable.w - borders.left - borders.right;
+    int const room_h = usable.h - borders.top - borders.bottom;
+    if (remembered.x < width || remembered.y < height || remembered.x > room_w ||
+        remembered.y > room_h)
+        return placement;
+    placement.scale = std::min(remembered.x / width, remembered.y / height);
+    placement.window = {usable.x + borders.left + (room_w - remembered.x) / 2,
+                        usable.y + borders.top + (room_h - remembered.y) / 2, remembered.x,
+                        remembered.y};
+    return placement;
+}
+
 void Graphics::set_window_size() {
     SDL_Window* window = window_handle.get();
     int const display = SDL_GetWindowDisplayIndex(window);
@@ -214,12 +271,20 @@ void Graphics::set_window_size() {
                                  &borders.right) != 0)
         borders = Borders();
     Placement const placement =
-        place_window(usable, borders, config.width, config.height, config.scale);
+        place_window(usable, borders, config.width, config.height, config.scale,
+                     {config.window_width, config.window_height});
     SDL_SetWindowSize(window, placement.window.w, placement.window.h);
     SDL_SetWindowPosition(window, placement.window.x, placement.window.y);
 }
 
 bool Graphics::fullscreen() const { return config.fullscreen; }
+
+SDL_Point Graphics::window_size() const {
+    SDL_Point size{config.window_width, config.window_height};
+    if (!config.fullscreen && window_handle)
+        SDL_GetWindowSize(window_handle.get(), &size.x, &size.y);
+    return size;
+}
 
 bool Graphics::vsync() const {
     if (!vsync_asked) return false;

@@ -26,8 +26,14 @@ public:
         std::string title;
         int width = 0;
         int height = 0;
+        // The window's inside as the player last left it, in px; 0 x 0 when
+        // unknown. It is used while it fits the display, else `scale` is.
+        int window_width = 0;
+        int window_height = 0;
         // The folder images are read from, ending in '/'.
         std::string content = DataPath::kFallback;
+        // The window's icon, an image in `content`; empty for none.
+        std::string icon;
     };
 
     struct Point {
@@ -58,6 +64,10 @@ public:
     // left corner, with the title bar, on it.
     static Placement place_window(SDL_Rect const& usable, Borders const& borders, int width,
                                   int height, int scale);
+    // As above, but a `remembered` window's inside (0 x 0: none) that is no
+    // smaller than the picture and fits with its borders keeps its size.
+    static Placement place_window(SDL_Rect const& usable, Borders const& borders, int width,
+                                  int height, int scale, SDL_Point remembered);
 
     explicit Graphics(Config const& config);
     ~Graphics();
@@ -83,10 +93,13 @@ public:
     void set_color(int color);
 
     void toggle_fullscreen();
-    // Sizes the window to the scale, or the largest that fits its display,
-    // and centres it on the display.
+    // Sizes the window to its remembered size when that fits its display,
+    // else to the scale or the largest that fits, and centres it there.
     void set_window_size();
     bool fullscreen() const;
+    // The window's inside out of full-screen mode, in px: its size now, or
+    // while full-screen the size it had before; 0 x 0 when never known.
+    SDL_Point window_size() const;
     // Whether vsync was asked for and the renderer says it waits for the
     // display's refresh on each flip; some renderers say so and do not.
     bool vsync() const;
@@ -125,4 +138,10 @@ private:
     std::map<std::string, std::unique_ptr<SDL_Texture, TextureDeleter>> textures;
     std::string failure;
     bool vsync_asked = false;
+
+    // Creates the renderer; SDL's software renderer stands in when an
+    // accelerated one cannot be had.
+    void create_renderer(Uint32 flags);
+    static void report_software_fallback();
+    void set_icon();
 };

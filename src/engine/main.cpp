@@ -1,21 +1,28 @@
 #include "engine/CommandLine.h"
 #include "engine/DataPath.h"
+#include "engine/DeviceFrameSource.h"
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
 #include "engine/UserFolders.h"
 #include "engine/Util.h"
-#include "input_audio/ReplayPlayer.h"
-#include "input_audio/ReplayReader.h"
-#include "input_audio/ReplayRecorder.h"
-#include "input_audio/ReplayWriter.h"
 #include "input_audio/Settings.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayReader.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayWriter.h"
 #include "screens/TitleScreen.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,20 +31,187 @@ namespace {
 
 // Status of a replay or recording that could not be read or written.
 constexpr int kExitBadFile = 2;
+// Status of a replay stopped before its end, whose digest is partial.
+constexpr int kExitStopped = 3;
 
-// Both replay modes end with the state the game ended in, for comparison.
-void print_digest(Game const& game) {
-    std::printf("digest: %s\n", game.digest().c_str());
-    std::fflush(stdout);
+// What every mode starts from: the command line, the data and the player's
+// settings.
+struct Setup {
+    std::string program;
+    CommandLine::Options options;
+    DataPath data;
+    UserFolders folders;
+    std::filesystem::path settings_file;
+    Settings settings;
+};
+
+Setup load_setup(std::string program, CommandLine::Options options) {
+#ifdef QUELVANE_APP_ID
+    // Desktops match the window to its desktop entry and icon by its class.
+    setenv("SDL_VIDEO_X11_WMCLASS", QUELVANE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", QUELVANE_APP_ID, 0);
+#endif
+    SDL_SetHint(SDL_HINT_APP_NAME, "Quelvane");
+
+    DataPath data = DataPath::locate();
+    if (!data.found()) std::fprintf(stderr, "%s\n", data.missing_message().c_str());
+    UserFolders folders = UserFolders::from_environment();
+    std::filesystem::path settings_file = folders.config() / "settings.ini";
+    return {std::move(program), std::move(options),       std::move(data),
+            std::move(folders), std::move(settings_file), Settings()};
+}
+
+// Read once a mode has opened its replay file, so that a bad file is the only
+// thing said.
+void read_settings(Setup& setup) {
+    std::vector<std::string> messages;
+    setup.settings = Settings::load(setup.settings_file, messages);
+    for (auto const& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// The game's configuration: its window, its sound and the player's keys.
+Game::Config configure(Setup const& setup) {
+    Game::Config config;
+    config.graphics.title = "Quelvane";
+    config.graphics.fullscreen = setup.options.fullscreen.value_or(setup.settings.fullscreen());
+    config.graphics.scale = 2;
+    config.graphics.width = Graphics::kViewWidth;
+    config.graphics.height = Graphics::kViewHeight;
+    config.graphics.window_width = setup.settings.window_size().x;
+    config.graphics.window_height = setup.settings.window_size().y;
+    config.graphics.content = setup.data.folder();
+    config.graphics.icon = "icon.png";
+    config.audio.content = setup.data.folder();
+    config.audio.music_volume = setup.settings.music_volume();
+    config.audio.effects_volume = setup.settings.effects_volume();
+    return config;
+}
+
+// The one gate to the player's files: the screenshots and every settings
+// write go through what this installs. Only the modes in which the player
+// plays install it; a replay writes nothing of the player's.
+void let_play_write_player_files(Game& game, Setup& setup, bool& save_failed) {
+    game.set_screenshot_folder(setup.folders.screenshots());
+    // F and the window's size are remembered; a folder that cannot be written
+    // to is reported once.
+    auto const save = [&setup, &save_failed] {
+        std::string const error = setup.settings.save(setup.settings_file);
+        if (!error.empty() && !save_failed) std::fprintf(stderr, "%s\n", error.c_str());
+        save_failed = save_failed || !error.empty();
+    };
+    game.on_fullscreen_change([&setup, save](bool on) {
+        setup.settings.set_fullscreen(on);
+        save();
+    });
+    game.on_window_size_change([&setup, save](SDL_Point size) {
+        setup.settings.set_window_size(size);
+        save();
+    });
+}
+
+// Both replay modes end with the state the game ended in, for comparison; a
+// digest that is lost fails the run.
+int print_digest(Setup const& setup, Game const& game, bool partial, int status) {
+    std::printf("digest: %s%s\n", game.digest().c_str(), partial ? " (partial)" : "");
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write the digest: %s\n", setup.program.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    return status;
+}
+
+// A recording or a replay must never take the place of a closed standard
+// stream; those read /dev/null instead, so that writing to them fails.
+void hold_standard_streams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        int const null = open("/dev/null", O_RDONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+}
+
+int play_live(Setup& setup) {
+    read_settings(setup);
+    Game game(configure(setup));
+    game.get_input().set_key_binds(setup.settings.key_binds());
+    bool save_failed = false;
+    let_play_write_player_files(game, setup, save_failed);
+    return game.loop(new TitleScreen(setup.options.seed));
+}
+
+int play_recorded(Setup& setup) {
+    // A recording's seed is drawn now, as a new game would draw it, so that
+    // the file holds it from the start.
+    unsigned int const seed = setup.options.seed.value_or(Util::random_seed());
+    ReplayWriter writer;
+    if (!writer.open(*setup.options.record, seed)) {
+        std::fprintf(stderr, "%s: cannot record to %s\n", setup.program.c_str(),
+                     writer.error().c_str());
+        return kExitBadFile;
+    }
+    // Said when it happens; the game plays on and ends with status 2.
+    writer.on_failure([&setup](std::string const& error) {
+        std::fprintf(stderr, "%s: cannot record to %s; the game plays on unrecorded\n",
+                     setup.program.c_str(), error.c_str());
+    });
+    read_settings(setup);
+    Game game(configure(setup));
+    game.get_input().set_key_binds(setup.settings.key_binds());
+    bool save_failed = false;
+    let_play_write_player_files(game, setup, save_failed);
+    DeviceFrameSource devices(game);
+    ReplayRecorder recorder(devices, writer);
+    game.set_frame_source(&recorder);
+    int const status = game.loop(new TitleScreen(seed));
+    if (!writer.close()) return kExitBadFile;
+    return status == 0 ? print_digest(setup, game, false, status) : status;
+}
+
+int play_replay(Setup& setup) {
+    ReplayReader reader;
+    if (!reader.open(*setup.options.replay)) {
+        std::fprintf(stderr, "%s: cannot replay %s\n", setup.program.c_str(),
+                     reader.error().c_str());
+        return kExitBadFile;
+    }
+    if (reader.cut_off()) {
+        std::fprintf(stderr,
+                     "%s: %s was cut off (its game did not end it); replaying its %u frames\n",
+                     setup.program.c_str(), setup.options.replay->c_str(),
+                     static_cast<unsigned int>(reader.frames()));
+    }
+    bool const fast = setup.options.fast;
+    // Nobody watches a fast replay: no window on a display, no sound, unless
+    // the caller chose drivers.
+    if (fast) HeadlessDevices::choose_drivers();
+    read_settings(setup);
+    Game::Config config = configure(setup);
+    if (fast) {
+        config.graphics.accelerated = false;
+        config.graphics.vsync = false;
+    }
+    Game game(config);
+    game.get_input().set_key_binds(setup.settings.key_binds());
+    ReplayPlayer player(reader, !fast);
+    game.set_frame_source(&player);
+    game.set_drawing(!fast);
+    int const status = game.loop(new TitleScreen(reader.seed()));
+    if (status != 0) return status;
+    return player.stopped() ? print_digest(setup, game, true, kExitStopped)
+                            : print_digest(setup, game, false, 0);
 }
 
 }  // namespace
 
 // The entry point is the one place that knows every layer: it hands the shell its first screen.
 int main(int argc, char** argv) {
-    std::string const program = argc > 0 && argv[0][0] != '\0'
-                                    ? std::filesystem::path(argv[0]).filename().string()
-                                    : "quelvane";
+    std::string program = argc > 0 && argv[0][0] != '\0'
+                              ? std::filesystem::path(argv[0]).filename().string()
+                              : "quelvane";
     CommandLine::Result const command = CommandLine::parse(argc, argv);
     if (!command.error.empty()) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), command.error.c_str(),
@@ -54,93 +228,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-#ifdef QUELVANE_APP_ID
-    // Desktops match the window to its desktop entry and icon by its class.
-    setenv("SDL_VIDEO_X11_WMCLASS", QUELVANE_APP_ID, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", QUELVANE_APP_ID, 0);
-#endif
-    SDL_SetHint(SDL_HINT_APP_NAME, "Quelvane");
-
-    DataPath const data = DataPath::locate();
-    if (!data.found()) std::fprintf(stderr, "%s\n", data.missing_message().c_str());
-
-    ReplayReader reader;
-    if (options.replay) {
-        if (!reader.open(*options.replay)) {
-            std::fprintf(stderr, "%s: cannot replay %s\n", program.c_str(), reader.error().c_str());
-            return kExitBadFile;
-        }
-        if (options.fast) {
-            // Nobody watches a fast replay: no window on a display, no sound,
-            // unless the caller chose drivers.
-            HeadlessDevices::choose_drivers();
-        }
+    hold_standard_streams();
+    // A digest or recording written to a closed pipe fails with a message.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        Setup setup = load_setup(program, options);
+        if (options.replay) return play_replay(setup);
+        if (options.record) return play_recorded(setup);
+        return play_live(setup);
+    } catch (std::bad_alloc const&) {
+        std::fprintf(stderr, "%s: out of memory\n", program.c_str());
+        return 1;
     }
-
-    // A recording's seed is drawn now, as a new game would draw it, so that
-    // the file holds it from the start.
-    std::optional<unsigned int> seed = options.seed;
-    ReplayWriter writer;
-    if (options.record) {
-        if (!seed) seed = Util::random_seed();
-        if (!writer.open(*options.record, *seed)) {
-            std::fprintf(stderr, "%s: cannot record to %s\n", program.c_str(),
-                         writer.error().c_str());
-            return kExitBadFile;
-        }
-    }
-
-    UserFolders const folders = UserFolders::from_environment();
-    std::filesystem::path const settings_file = folders.config() / "settings.ini";
-    std::vector<std::string> messages;
-    Settings settings = Settings::load(settings_file, messages);
-    for (auto const& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
-
-    Game::Config config;
-    config.graphics.title = "Quelvane";
-    config.graphics.fullscreen = options.fullscreen.value_or(settings.fullscreen());
-    config.graphics.scale = 2;
-    config.graphics.width = Graphics::kViewWidth;
-    config.graphics.height = Graphics::kViewHeight;
-    config.graphics.content = data.folder();
-    config.audio.content = data.folder();
-    config.audio.music_volume = settings.music_volume();
-    config.audio.effects_volume = settings.effects_volume();
-    if (options.replay && options.fast) {
-        config.graphics.accelerated = false;
-        config.graphics.vsync = false;
-    }
-    Game game(config);
-    game.get_input().set_key_binds(settings.key_binds());
-    game.set_screenshot_folder(folders.screenshots());
-    // F is remembered; a folder that cannot be written to is reported once.
-    bool save_failed = false;
-    game.on_fullscreen_change([&](bool on) {
-        settings.set_fullscreen(on);
-        std::string const error = settings.save(settings_file);
-        if (!error.empty() && !save_failed) std::fprintf(stderr, "%s\n", error.c_str());
-        save_failed = save_failed || !error.empty();
-    });
-
-    if (options.replay) {
-        ReplayPlayer player(reader, !options.fast);
-        game.set_frame_source(&player);
-        game.set_drawing(!options.fast);
-        int const status = game.loop(new TitleScreen(reader.seed()));
-        if (status == 0) print_digest(game);
-        return status;
-    }
-    if (options.record) {
-        ReplayRecorder recorder(game, writer);
-        game.set_frame_source(&recorder);
-        int const status = game.loop(new TitleScreen(seed));
-        if (!writer.close()) {
-            std::fprintf(stderr, "%s: cannot record to %s\n", program.c_str(),
-                         writer.error().c_str());
-            return kExitBadFile;
-        }
-        if (status == 0) print_digest(game);
-        return status;
-    }
-    return game.loop(new TitleScreen(seed));
 }

@@ -1,11 +1,14 @@
 #include "input_audio/Settings.h"
 
+#include "engine/UnsignedNumber.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -69,6 +72,21 @@ std::string default_text() {
         text += name + " = " + key_names(keys, button) + "\n";
     }
     return text;
+}
+
+// A window size as "WIDTHxHEIGHT", such as "1024x896".
+bool read_window_size(std::string const& value, SDL_Point& size) {
+    // SDL makes no window wider or higher than this.
+    constexpr std::uint64_t kLargest = 16384;
+    std::size_t const times = value.find('x');
+    if (times == std::string::npos) return false;
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (!parse_unsigned(value.substr(0, times), 1, kLargest, width).empty() ||
+        !parse_unsigned(value.substr(times + 1), 1, kLargest, height).empty())
+        return false;
+    size = {static_cast<int>(width), static_cast<int>(height)};
+    return true;
 }
 
 bool read_volume(std::string const& value, int& volume) {
@@ -176,6 +194,11 @@ std::string Settings::read_entry(std::string const& section, std::string const& 
         }
         return {};
     }
+    if (section == "display" && key == "window_size") {
+        if (!read_window_size(value, window))
+            return "window_size must be a width and a height such as 1024x896, not '" + value + "'";
+        return {};
+    }
     if (section == "audio" && (key == "music_volume" || key == "effects_volume")) {
         if (!read_volume(value, key == "music_volume" ? music : effects))
             return key + " must be a whole number from 0 to 100, not '" + value + "'";
@@ -203,6 +226,8 @@ std::string Settings::read_entry(std::string const& section, std::string const& 
 
 bool Settings::fullscreen() const { return fullscreen_on; }
 
+SDL_Point Settings::window_size() const { return window; }
+
 int Settings::music_volume() const { return music; }
 
 int Settings::effects_volume() const { return effects; }
@@ -212,6 +237,11 @@ Input::KeyBinds const& Settings::key_binds() const { return keys; }
 void Settings::set_fullscreen(bool on) {
     fullscreen_on = on;
     set_line("display", "fullscreen", on ? "true" : "false");
+}
+
+void Settings::set_window_size(SDL_Point size) {
+    window = size;
+    set_line("display", "window_size", std::to_string(size.x) + "x" + std::to_string(size.y));
 }
 
 void Settings::set_line(std::string const& section, std::string const& key,

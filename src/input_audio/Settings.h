@@ -26,6 +26,9 @@ public:
     static Settings load(std::filesystem::path const& file, std::vector<std::string>& messages);
 
     bool fullscreen() const;
+    // The window's inside as the player last left it, in px; 0 x 0 when the
+    // file does not say.
+    SDL_Point window_size() const;
     int music_volume() const;
     int effects_volume() const;
     // Every key binding: the game's defaults, with the buttons the file names
@@ -33,6 +36,7 @@ public:
     Input::KeyBinds const& key_binds() const;
 
     void set_fullscreen(bool on);
+    void set_window_size(SDL_Point size);
 
     // The file as it is to be written.
     std::string text() const;
@@ -54,6 +58,7 @@ private:
     // Line index of each known entry, by "section.key".
     std::map<std::string, std::size_t> entries;
     bool fullscreen_on = false;
+    SDL_Point window{0, 0};
     int music = kMaxVolume;
     int effects = kMaxVolume;
     Input::KeyBinds keys;

@@ -1,5 +1,6 @@
 #include "screens/PlanetScreen.h"
 
+#include "actors/PlayerCommands.h"
 #include "engine/Graphics.h"
 #include "engine/Hasher.h"
 #include "engine/UniformInt.h"
@@ -45,7 +46,7 @@ PlanetScreen::PlanetScreen(GameState initial)
       planet(static_cast<unsigned int>(game_state.rng())) {
     planet.generate_lore();
     planet.generate();
-    player.set_position(Reachability::kLandingX, Reachability::kLandingY);
+    player.set_position(PlayerCommands::kLandingX, PlayerCommands::kLandingY);
     camera.snap(player, planet);
 
     // An enemy carries its own engine, so the vector must not grow by copying.
@@ -96,7 +97,7 @@ void PlanetScreen::show_hint(std::string const& message) {
 }
 
 bool PlanetScreen::update(Input const& input, Audio& audio, unsigned int elapsed) {
-    unsigned int const t = std::min(elapsed, kMaxElapsed);
+    unsigned int const t = PlayerCommands::frame_time(elapsed);
     switch (state) {
     case Exploring:
         explore(input, audio, t);
@@ -114,37 +115,26 @@ bool PlanetScreen::update(Input const& input, Audio& audio, unsigned int elapsed
 void PlanetScreen::explore(Input const& input, Audio& audio, unsigned int t) {
     advance(hint_timer, t);
 
-    if (input.held(Input::Button::Down)) {
-        player.duck();
-    } else {
-        player.stand();
-    }
-
-    if (input.held(Input::Button::Left)) {
-        player.move_left();
-    } else if (input.held(Input::Button::Right)) {
-        player.move_right();
-    } else {
-        player.stop();
-    }
-
-    if (input.pressed(Input::Button::A)) {
-        if (player.grounded) {
-            player.jump();
-        } else if (player.ground_height(planet) >= Player::kJetpackHeight) {
-            if (power > 0) {
-                --power;
-                audio.play_random_sample("jetpack.wav", 8);
-                player.jump();
-                if (power == kPower / 2 && game_state.crystals == 0) {
-                    show_hint("My suit is running low on power.  I need to use it carefully.");
-                }
-            } else {
-                audio.play_random_sample("nope.wav", 8);
-            }
+    PlayerCommands::Buttons buttons;
+    buttons.left = input.held(Input::Button::Left);
+    buttons.right = input.held(Input::Button::Right);
+    buttons.down = input.held(Input::Button::Down);
+    buttons.jump_pressed = input.pressed(Input::Button::A);
+    buttons.jump_released = input.released(Input::Button::A);
+    switch (PlayerCommands::apply(player, planet, buttons, power > 0)) {
+    case PlayerCommands::Jet::Boosted:
+        --power;
+        audio.play_random_sample("jetpack.wav", 8);
+        if (power == kPower / 2 && game_state.crystals == 0) {
+            show_hint("My suit is running low on power.  I need to use it carefully.");
         }
+        break;
+    case PlayerCommands::Jet::Refused:
+        audio.play_random_sample("nope.wav", 8);
+        break;
+    default:
+        break;
     }
-    if (input.released(Input::Button::A)) player.cut_jump();
 
     if (input.pressed(Input::Button::Start)) {
         audio.play_random_sample("beep.wav", 8);
@@ -164,13 +154,7 @@ void PlanetScreen::explore(Input const& input, Audio& audio, unsigned int t) {
     camera.update(player, planet, t);
 
     // Crossing the seam moves player and camera together, so the view stays continuous.
-    if (player.x < 0) {
-        player.x += Planet::kWidth;
-        camera.x += Planet::kWidth;
-    } else if (player.x > Planet::kWidth) {
-        player.x -= Planet::kWidth;
-        camera.x -= Planet::kWidth;
-    }
+    if (double const shift = PlayerCommands::wrap_seam(player); shift != 0) camera.x += shift;
 }
 
 void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {

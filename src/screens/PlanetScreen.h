@@ -20,7 +20,6 @@ class PlanetScreen : public Screen {
 public:
     enum State : int { Exploring = 0, MenuOpen = 1, Teleporting = 2 };
 
-    static constexpr unsigned int kMaxElapsed = 64;
     static constexpr int kEnemyAttempts = 2000;
     static constexpr int kStarCount = 2000;
     static constexpr int kPower = 10;

@@ -1,4 +1,5 @@
 #include "actors/Enemy.h"
+#include "actors/Item.h"
 #include "actors/Player.h"
 #include "engine/Canvas.h"
 #include "support/TempContent.h"
@@ -93,6 +94,25 @@ TEST_F(DrawTest, EnemyFrameSitsOnItsBodyBox) {
     enemy.timer = 130;
     enemy.draw(*canvas.graphics, 10, 20);
     EXPECT_EQ(canvas.at(26, 24), marker(6, 0)) << "never mirrored";
+}
+
+// Crystals take the first frames of "objects.png", ceiling decorations the
+// ones after the two crystals.
+TEST_F(DrawTest, EachItemDrawsItsOwnFrameOfTheObjects) {
+    content.write_png("objects.png", 128, 16, [](int x, int) { return marker(x / 16, x % 16); });
+    struct Case {
+        Item::Type type;
+        int variant;
+        int frame;
+    };
+    for (Case const c : {Case{Item::Type::Crystal, 0, 0}, Case{Item::Type::Crystal, 1, 1},
+                         Case{Item::Type::Ceiling, 0, 2}, Case{Item::Type::Ceiling, 3, 5}}) {
+        canvas.graphics->clear();
+        Item(c.type, 24, 32, c.variant).draw(*canvas.graphics, 0, 0);
+        // The item's box runs from x - 8 to x + 8 and from y - 16 to y.
+        EXPECT_EQ(canvas.at(16, 16), marker(c.frame, 0)) << c.variant;
+        EXPECT_EQ(canvas.at(31, 31), marker(c.frame, 15)) << c.variant;
+    }
 }
 
 }  // namespace

@@ -219,6 +219,28 @@ TEST_F(EnemyTest, AnEnemyInOpenSkyClimbsForEver) {
     EXPECT_LT(enemy.vy, -0.5);
 }
 
+// Within a frame a swooping creature moves at its old speed, then its lift
+// changes the speed: y' = y + vy * t, vy' = vy + ay * t, x' = x + vx * t.
+TEST_F(EnemyTest, ASwoopMovesThenAccelerates) {
+    TilePicture const world({"."});
+    Enemy enemy(5000, 2000, 3);
+    enemy.state = Enemy::Swooping;
+    enemy.vx = -0.06;
+    enemy.vy = 0.12;
+    enemy.ay = -0.0001;
+    struct After {
+        double x, y, vy;
+    };
+    for (After const expected : {After{4999.04, 2001.92, 0.1184}, After{4998.08, 2003.8144, 0.1168},
+                                 After{4997.12, 2005.6832, 0.1152}}) {
+        run(enemy, *world, target, 1);
+        EXPECT_NEAR(enemy.x, expected.x, 1e-9);
+        EXPECT_NEAR(enemy.y, expected.y, 1e-9);
+        EXPECT_NEAR(enemy.vy, expected.vy, 1e-12);
+        EXPECT_EQ(enemy.vx, -0.06);
+    }
+}
+
 // Hours of climbing take a creature far beyond any int of pixels: its tile
 // and the tiles it checks stay well defined, and its wing timer stops at the
 // largest int instead of turning negative.

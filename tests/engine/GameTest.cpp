@@ -357,6 +357,36 @@ TEST_F(GameShell, LoopRunsUntilTheLastScreenLeavesAndReturnsZero) {
                                         "draw B", "update B", "next B", "destroy B"}));
 }
 
+// A game started again that cannot show its window keeps no sound of the
+// last one, and plays no frame.
+TEST_F(GameShell, AStartThatFailsReleasesTheLastGamesSound) {
+    ASSERT_TRUE(game.start(screen("A", "t.wav", 5)));
+    ASSERT_NE(game.get_audio(), nullptr);
+    std::string const requested = std::getenv("SDL_VIDEODRIVER");
+    // SDL keeps its driver, but nobody asked for an invisible one any more.
+    unsetenv("SDL_VIDEODRIVER");
+    bool const started = game.start(screen("B", "t.wav", 5));
+    setenv("SDL_VIDEODRIVER", requested.c_str(), 1);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(game.get_audio(), nullptr);
+    EXPECT_FALSE(game.step());
+    EXPECT_EQ(script.log, (std::vector<std::string>{"track A", "destroy A"}));
+}
+
+TEST_F(GameShell, AtTheEndTheWindowsSizeIsToldOnlyWhenThePlayerChangedIt) {
+    std::vector<std::pair<int, int>> told;
+    game.on_window_size_change([&](SDL_Point size) { told.emplace_back(size.x, size.y); });
+    EXPECT_EQ(game.loop(screen("A", "", 0)), 0);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(game.loop(screen("A", "", 0,
+                               [this] {
+                                   SDL_SetWindowSize(game.get_graphics()->window(), 150, 100);
+                                   return screen("B", "", 0);
+                               })),
+              0);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{150, 100}}));
+}
+
 // Plays a fixed list of frames: each holds the given buttons for the given milliseconds.
 class ListedFrames : public FrameSource {
 public:

@@ -74,20 +74,61 @@ TEST(GraphicsDevice, OpensAScaledResizableWindowAroundTheLogicalPicture) {
     EXPECT_STREQ(SDL_GetWindowTitle(graphics.window()), "canvas");
 }
 
-TEST(GraphicsDevice, ToggleFullscreenTwiceRestoresTheConfiguredWindowSize) {
+TEST(GraphicsDevice, NeverSmallerThanThePictureAtScaleOne) {
+    Canvas canvas(512, 448, 2);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowMinimumSize(canvas.graphics->window(), &w, &h);
+    EXPECT_EQ(w, 512);
+    EXPECT_EQ(h, 448);
+    SDL_SetWindowSize(canvas.graphics->window(), 400, 300);
+    SDL_GetWindowSize(canvas.graphics->window(), &w, &h);
+    EXPECT_EQ(w, 512);
+    EXPECT_EQ(h, 448);
+}
+
+TEST(GraphicsDevice, ToggleFullscreenTwiceRestoresThePlayersWindowSize) {
     Canvas canvas(512, 448, 2);
     Graphics& graphics = *canvas.graphics;
     SDL_SetWindowSize(graphics.window(), 700, 500);
+    EXPECT_EQ(graphics.window_size().x, 700);
 
     graphics.toggle_fullscreen();
     EXPECT_TRUE(graphics.fullscreen());
     EXPECT_EQ(SDL_GetWindowFlags(graphics.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP,
               static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    // Full-screen, the window's size is still the one it will come back to.
+    EXPECT_EQ(graphics.window_size().x, 700);
+    EXPECT_EQ(graphics.window_size().y, 500);
 
     graphics.toggle_fullscreen();
     EXPECT_FALSE(graphics.fullscreen());
     EXPECT_FALSE(SDL_GetWindowFlags(graphics.window()) & SDL_WINDOW_FULLSCREEN);
-    expect_window(graphics, fitted_window(graphics, 2));
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(graphics.window()), &usable);
+    expect_window(graphics,
+                  {usable.x + (usable.w - 700) / 2, usable.y + (usable.h - 500) / 2, 700, 500});
+}
+
+TEST(GraphicsDevice, OpensAtTheRememberedSizeOnlyWhileItFits) {
+    HeadlessDevices::choose_drivers();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    // Else the window takes the fitted scale.
+    for (SDL_Point const remembered :
+         {SDL_Point{700, 500}, SDL_Point{0, 0}, SDL_Point{usable.w + 1, 500}}) {
+        Graphics::Config config = Canvas::config(512, 448, 2);
+        config.window_width = remembered.x;
+        config.window_height = remembered.y;
+        Graphics graphics(config);
+        SCOPED_TRACE(std::to_string(remembered.x) + "x" + std::to_string(remembered.y));
+        expect_window(graphics, remembered.x == 700
+                                    ? SDL_Rect{usable.x + (usable.w - 700) / 2,
+                                               usable.y + (usable.h - 500) / 2, 700, 500}
+                                    : fitted_window(graphics, 2));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 struct Fit {
@@ -97,16 +138,18 @@ struct Fit {
     int scale;
     int expected_scale;
     SDL_Rect expected;
+    // The window's inside as the player left it; 0 x 0 for none.
+    SDL_Point remembered{0, 0};
 };
 
 void PrintTo(Fit const& c, std::ostream* os) { *os << c.name; }
 
 class WindowFit : public testing::TestWithParam<Fit> {};
 
-TEST_P(WindowFit, TakesTheLargestScaleThatFitsAndCentresTheWindow) {
+TEST_P(WindowFit, KeepsARememberedSizeThatFitsElseTakesTheLargestScaleThatFits) {
     Fit const& c = GetParam();
     Graphics::Placement const placement =
-        Graphics::place_window(c.usable, c.borders, 512, 448, c.scale);
+        Graphics::place_window(c.usable, c.borders, 512, 448, c.scale, c.remembered);
     EXPECT_EQ(placement.scale, c.expected_scale);
     EXPECT_EQ(placement.window.x, c.expected.x);
     EXPECT_EQ(placement.window.y, c.expected.y);
@@ -132,7 +175,51 @@ INSTANTIATE_TEST_SUITE_P(
             {20, 0, 0, 0},
             2,
             1,
-            {100, 70, 512, 448}}),
+            {100, 70, 512, 448}},
+        Fit{"remembered_fits", {0, 0, 1920, 1080}, {}, 2, 2, {210, 40, 1500, 1000}, {1500, 1000}},
+        Fit{"remembered_none", {0, 0, 1920, 1080}, {}, 2, 2, {448, 92, 1024, 896}, {0, 0}},
+        Fit{"remembered_exactly_fits_with_borders",
+            {0, 27, 1920, 1053},
+            {37, 1, 1, 1},
+            2,
+            2,
+            {1, 64, 1918, 1015},
+            {1918, 1015}},
+        Fit{"remembered_too_high_for_its_title_bar",
+            {0, 0, 1920, 1080},
+            {30, 0, 0, 0},
+            2,
+            2,
+            {448, 107, 1024, 896},
+            {1500, 1051}},
+        Fit{"remembered_smaller_than_the_picture",
+            {0, 0, 1920, 1080},
+            {},
+            2,
+            2,
+            {448, 92, 1024, 896},
+            {511, 448}},
+        Fit{"remembered_a_pixel_too_wide",
+            {0, 0, 1920, 1080},
+            {},
+            2,
+            2,
+            {448, 92, 1024, 896},
+            {1921, 500}},
+        Fit{"remembered_the_picture_itself",
+            {0, 0, 1366, 768},
+            {},
+            2,
+            1,
+            {427, 160, 512, 448},
+            {512, 448}},
+        Fit{"remembered_on_a_second_display",
+            {1920, 0, 1280, 1024},
+            {},
+            2,
+            2,
+            {2010, 62, 1100, 900},
+            {1100, 900}}),
     [](testing::TestParamInfo<Fit> const& info) { return info.param.name; });
 
 TEST(GraphicsDevice, StartsOnTheDesktopWhenAskedFullscreen) {
@@ -205,6 +292,53 @@ TEST(GraphicsDevice, AnInvisibleDriverNobodyAskedForIsNotUsable) {
         Graphics graphics(Canvas::config(64, 64, 1));
         EXPECT_TRUE(graphics.usable()) << graphics.reason();
         EXPECT_TRUE(graphics.reason().empty());
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Where OpenGL cannot be had, the window is drawn by SDL's software renderer.
+TEST(GraphicsDevice, WithoutAnAcceleratedRendererItDrawsInSoftwareAndSaysSoOnce) {
+    HeadlessDevices::choose_drivers();
+    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so", 1);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    {
+        Graphics::Config config = Canvas::config(64, 64, 1);
+        config.accelerated = true;
+        testing::internal::CaptureStderr();
+        Graphics graphics(config);
+        std::string const said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(graphics.usable()) << graphics.reason();
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(graphics.renderer(), &info);
+        EXPECT_STREQ(info.name, "software");
+        EXPECT_EQ(count(said, "\n"), 1) << said;
+        EXPECT_NE(said.find("No accelerated renderer could be created"), std::string::npos) << said;
+        graphics.clear(0x336699FFu);
+        Uint32 pixel = 0;
+        SDL_Rect const one{0, 0, 1, 1};
+        SDL_RenderReadPixels(graphics.renderer(), &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
+        EXPECT_EQ(pixel, 0x336699FFu);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEO_EGL_DRIVER");
+}
+
+TEST(GraphicsDevice, TheWindowsIconIsReadFromTheContentFolder) {
+    TempContent content;
+    content.write_png("icon.png", 4, 4, [](int x, int y) { return quadrants(x, y, 4); });
+    HeadlessDevices::choose_drivers();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    for (char const* icon : {"icon.png", "missing.png"}) {
+        Graphics::Config config = Canvas::config(64, 64, 1);
+        config.content = "content/";
+        config.icon = icon;
+        testing::internal::CaptureStderr();
+        Graphics graphics(config);
+        std::string const said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(graphics.usable()) << graphics.reason();
+        // A missing icon costs one line and nothing else.
+        EXPECT_EQ(said.empty(), icon == std::string("icon.png")) << said;
+        EXPECT_EQ(count(said, "\n"), icon == std::string("icon.png") ? 0 : 1) << said;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -160,8 +160,10 @@ TEST(Startup, HelpAndVersionGoToStandardOutputAndABadOptionFailsWithStatusTwo) {
     Outcome const bad = run({"--seed", "many"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err,
-              "quelvane: invalid value 'many' for --seed: is not a whole number\n" + help.out);
+    EXPECT_EQ(
+        bad.err,
+        "quelvane: invalid value 'many' for --seed: must be a whole number from 0 to 4294967295\n" +
+            help.out);
 }
 
 // The replays of the test suite, their digests, and the content they were recorded with.

@@ -10,6 +10,9 @@ from scenes import ramp
 BASE = 16
 # The icon theme sizes that are whole multiples of the grid.
 SIZES = (16, 32, 48, 64, 128, 256)
+# The window's own icon, which the game loads from its data folder: large
+# enough for a task switcher, small enough to cost nothing to load.
+WINDOW_SIZE = 64
 
 # Dark rock in the shade to grassland in the light.
 PLANET = ["2", "3", "4", "h", "o", "d", "g", "9"]
@@ -55,3 +58,9 @@ def write_all(folder, app_id):
         path.parent.mkdir(parents=True, exist_ok=True)
         base.resize((size, size), Image.NEAREST).save(path, optimize=True)
         yield str(path.relative_to(folder))
+
+
+def write_window_icon(folder):
+    """Writes icon.png, the window's icon, into `folder` (the game's data); returns its name."""
+    icon().resize((WINDOW_SIZE, WINDOW_SIZE), Image.NEAREST).save(folder / "icon.png", optimize=True)
+    return "icon.png"

@@ -52,6 +52,7 @@ def main():
     if args.only in (None, "icons"):
         for name in icon.write_all(ICONS, APP_ID):
             print("wrote", name)
+        print("wrote", icon.write_window_icon(CONTENT))
     if args.only in (None, "sounds"):
         for name in sounds.write_all(CONTENT):
             print("wrote", name)

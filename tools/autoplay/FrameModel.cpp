@@ -1,5 +1,6 @@
 #include "FrameModel.h"
 
+#include "actors/PlayerCommands.h"
 #include "world/Planet.h"
 
 #include <cmath>
@@ -36,31 +37,17 @@ double FrameModel::gravity() const { return planet.gravity(); }
 
 bool FrameModel::step(Body& body, Controls controls) {
     load(body);
-    if (controls.direction < 0) {
-        scratch.move_left();
-    } else if (controls.direction > 0) {
-        scratch.move_right();
-    } else {
-        scratch.stop();
-    }
-    bool const pressed = controls.jump && !body.jump_held;
-    bool const released = !controls.jump && body.jump_held;
-    if (pressed) {
-        if (scratch.grounded) {
-            scratch.jump();
-        } else if (scratch.ground_height(planet) >= Player::kJetpackHeight) {
-            if (body.boosts <= 0) return false;
-            --body.boosts;
-            scratch.jump();
-        }
-    }
-    if (released) scratch.cut_jump();
+    PlayerCommands::Buttons buttons;
+    buttons.left = controls.direction < 0;
+    buttons.right = controls.direction > 0;
+    buttons.jump_pressed = controls.jump && !body.jump_held;
+    buttons.jump_released = !controls.jump && body.jump_held;
+    PlayerCommands::Jet const jet =
+        PlayerCommands::apply(scratch, planet, buttons, body.boosts > 0);
+    if (jet == PlayerCommands::Jet::Refused) return false;
+    if (jet == PlayerCommands::Jet::Boosted) --body.boosts;
     scratch.update(planet, audio, kFrame);
-    if (scratch.x < 0) {
-        scratch.x += Planet::kWidth;
-    } else if (scratch.x > Planet::kWidth) {
-        scratch.x -= Planet::kWidth;
-    }
+    PlayerCommands::wrap_seam(scratch);
     body.x = scratch.x;
     body.y = scratch.y;
     body.vx = scratch.vx;

@@ -3,9 +3,10 @@
 #include "Autoplayer.h"
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
+#include "engine/UnsignedNumber.h"
 #include "screens/TitleScreen.h"
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,24 +20,17 @@ struct Options {
     unsigned int seed = 1;
 };
 
-bool parse_number(char const* text, unsigned long long limit, unsigned long long& value) {
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtoull(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0' && text[0] != '-' && value <= limit;
-}
-
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string const name = argv[i];
-        unsigned long long value = 0;
+        std::uint64_t value = 0;
         if (i + 1 >= argc) return false;
         char const* const text = argv[++i];
-        if (name == "--games" && parse_number(text, 100000, value) && value > 0) {
+        if (name == "--games" && parse_unsigned(text, 1, 100000, value).empty()) {
             options.games = static_cast<int>(value);
-        } else if (name == "--planets" && parse_number(text, 10000, value) && value > 0) {
+        } else if (name == "--planets" && parse_unsigned(text, 1, 10000, value).empty()) {
             options.planets = static_cast<int>(value);
-        } else if (name == "--seed" && parse_number(text, 0xFFFFFFFFull, value)) {
+        } else if (name == "--seed" && parse_unsigned(text, 0, UINT32_MAX, value).empty()) {
             options.seed = static_cast<unsigned int>(value);
         } else {
             return false;

@@ -1,9 +1,10 @@
+#include "engine/DeviceFrameSource.h"
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
-#include "input_audio/ReplayPlayer.h"
-#include "input_audio/ReplayReader.h"
-#include "input_audio/ReplayRecorder.h"
-#include "input_audio/ReplayWriter.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayReader.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
 #include "screens/TitleScreen.h"
 
@@ -41,7 +42,8 @@ std::string record(std::string const& path) {
     Game game(headless_config());
     ReplayWriter writer;
     EXPECT_TRUE(writer.open(path, kSeed)) << writer.error();
-    ReplayRecorder recorder(game, writer);
+    DeviceFrameSource devices(game);
+    ReplayRecorder recorder(devices, writer);
     game.set_frame_source(&recorder);
     EXPECT_TRUE(game.start(new TitleScreen(kSeed)));
     push_key(SDL_SCANCODE_TAB, true);
@@ -94,13 +96,17 @@ TEST(Replay, APlayedGameReplaysToTheSameDigest) {
     EXPECT_EQ(replay(reader, false), recorded);
 
     // One frame a millisecond longer: the game ends elsewhere.
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    reader.rewind();
+    {
+        ReplayWriter changed;
+        ASSERT_TRUE(changed.open(path, reader.seed())) << changed.error();
+        for (std::uint32_t frame = 0; reader.next(); ++frame) {
+            changed.add(reader.state(), reader.elapsed() + (frame + 1 == reader.frames() ? 1 : 0));
+        }
+        ASSERT_TRUE(changed.close()) << changed.error();
+    }
+    ASSERT_TRUE(reader.open(path)) << reader.error();
     std::remove(path.c_str());
-    std::size_t const last_frame = bytes.size() - 5 - 2;
-    ASSERT_LT(static_cast<unsigned char>(bytes[last_frame + 1]), 0x7Fu);
-    bytes[last_frame + 1] = static_cast<char>(bytes[last_frame + 1] + 1);
-    ASSERT_TRUE(reader.load(bytes)) << reader.error();
     EXPECT_NE(replay(reader, false), recorded);
 }
 
