@@ -1,8 +1,13 @@
 // Draws the whole of one planet as a 1024 x 256 PNG, one pixel per tile, with
 // the route that collects the most crystals from the landing place, and
-// prints its lore and crystal counts. Usage: planet-map SEED [OUTPUT.png]
+// prints its lore and crystal counts. Usage:
+//   planet-map SEED [OUTPUT.png] [--from COLUMN,ROW --power N]
+// With --from and --power it also prints how many crystals a player standing
+// on the top of tile (COLUMN, ROW) with N jetpack charges left can still
+// collect: what the planet screen asks before it refuses to call the ship.
 #include "actors/Reachability.h"
 #include "engine/UnsignedNumber.h"
+#include "screens/PlanetScreen.h"
 #include "world/Planet.h"
 
 #include <SDL.h>
@@ -13,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,17 +52,85 @@ bool parse_seed(char const* text, unsigned int& seed) {
     return true;
 }
 
+// COLUMN,ROW of a tile on the planet; an empty string, or what is wrong.
+std::string parse_place(std::string const& text, Reachability::Place& place) {
+    std::size_t const comma = text.find(',');
+    if (comma == std::string::npos) return "takes COLUMN,ROW";
+    std::uint64_t column = 0;
+    std::uint64_t row = 0;
+    std::string wrong = parse_unsigned(text.substr(0, comma), 0, Planet::kColumns - 1, column);
+    if (!wrong.empty()) return "COLUMN " + wrong;
+    wrong = parse_unsigned(text.substr(comma + 1), 0, Planet::kRows - 1, row);
+    if (!wrong.empty()) return "ROW " + wrong;
+    place = {static_cast<int>(column), static_cast<int>(row)};
+    return "";
+}
+
+struct Options {
+    unsigned int seed = 0;
+    std::string output;
+    std::optional<Reachability::Place> from;
+    std::optional<int> power;
+};
+
+std::string usage(char const* program) {
+    return std::string("usage: ") + program +
+           " SEED [OUTPUT.png] [--from COLUMN,ROW --power N]\n"
+           "  SEED is a whole number from 0 to 4294967295\n";
+}
+
+// Reads the command line into `options`; on a mistake, what to say about it.
+std::string read_options(int argc, char** argv, Options& options) {
+    char const* program = argc > 0 ? argv[0] : "planet-map";
+    std::vector<char const*> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string const arg = argv[i];
+        if (arg == "--from" || arg == "--power") {
+            if (i + 1 == argc) return "planet-map: " + arg + " needs a value\n";
+            char const* value = argv[++i];
+            if (arg == "--from") {
+                Reachability::Place place;
+                std::string const wrong = parse_place(value, place);
+                if (!wrong.empty()) {
+                    return "planet-map: --from " + wrong + ", not '" + value + "'\n";
+                }
+                options.from = place;
+            } else {
+                std::uint64_t charges = 0;
+                std::string const wrong = parse_unsigned(value, 0, PlanetScreen::kPower, charges);
+                if (!wrong.empty()) {
+                    return "planet-map: --power " + wrong + ", not '" + value + "'\n";
+                }
+                options.power = static_cast<int>(charges);
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            return "planet-map: unknown option " + arg + "\n";
+        } else {
+            positional.push_back(argv[i]);
+        }
+    }
+    if (positional.empty() || positional.size() > 2 || !parse_seed(positional[0], options.seed)) {
+        return usage(program);
+    }
+    if (options.from.has_value() != options.power.has_value()) {
+        return "planet-map: --from and --power go together\n";
+    }
+    options.output =
+        positional.size() == 2 ? positional[1] : "planet-" + std::to_string(options.seed) + ".png";
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned int seed = 0;
-    if (argc < 2 || argc > 3 || !parse_seed(argv[1], seed)) {
-        std::fprintf(stderr,
-                     "usage: %s SEED [OUTPUT.png]\n  SEED is a whole number from 0 to 4294967295\n",
-                     argc > 0 ? argv[0] : "planet-map");
+    Options options;
+    std::string const mistake = read_options(argc, argv, options);
+    if (!mistake.empty()) {
+        std::fputs(mistake.c_str(), stderr);
         return 2;
     }
-    const std::string output = argc == 3 ? argv[2] : "planet-" + std::to_string(seed) + ".png";
+    unsigned int const seed = options.seed;
+    std::string const& output = options.output;
 
     auto planet = std::make_unique<Planet>(seed);
     planet->generate_lore();
@@ -117,5 +192,9 @@ int main(int argc, char** argv) {
     std::printf("route boosts:   %d\n", route.boosts());
     std::printf("ceiling items:  %d\n", static_cast<int>(planet->items.size()) - crystals);
     std::printf("map:            %s\n", output.c_str());
+    if (options.from) {
+        Reachability const here(*planet, *options.from, *options.power);
+        std::printf("reachable_from_here: %d\n", here.count());
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/Screen.h"
 
+#include <cstdint>
 #include <limits>
 
 Screen::Screen() : frame_times{}, frame_index(0) {}
@@ -18,7 +19,8 @@ void Screen::count_frame(unsigned int elapsed) {
 }
 
 float Screen::fps() const {
-    unsigned int sum = 0;
+    // Thirty frames of up to 2^32 - 1 ms each cannot overflow 64 bits.
+    std::uint64_t sum = 0;
     for (unsigned int time : frame_times) sum += time;
     if (sum == 0) return std::numeric_limits<float>::infinity();
     // 30 frames of 1000 ms each per second, over the milliseconds they took.

@@ -70,6 +70,12 @@ void PlanetScreen::plan_route() {
     quota = std::min(game_state.required_crystals(), route.count());
 }
 
+int PlanetScreen::reachable_from_here() const {
+    // Crystals already collected are gone from the planet's items.
+    Reachability::Place const here = Reachability::landing_place(planet, player.x, player.y);
+    return Reachability(planet, here, power).count();
+}
+
 PlanetScreen::~PlanetScreen() = default;
 
 void PlanetScreen::spawn_enemy() {
@@ -156,7 +162,7 @@ void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
 
     if (input.pressed(Input::Button::Start)) {
         if (menu_choice == 1) {
-            if (collected >= quota) {
+            if (collected >= quota || reachable_from_here() == 0) {
                 state = Teleporting;
                 teleport_timer = 0;
                 audio.play_random_sample("beep.wav", 8);
@@ -310,6 +316,7 @@ std::string const& PlanetScreen::get_hint() const { return hint; }
 int PlanetScreen::get_hint_timer() const { return hint_timer; }
 int PlanetScreen::get_collected() const { return collected; }
 int PlanetScreen::get_power() const { return power; }
+void PlanetScreen::set_power(int charges) { power = std::clamp(charges, 0, kPower); }
 int PlanetScreen::get_menu_choice() const { return menu_choice; }
 int PlanetScreen::get_menu_timer() const { return menu_timer; }
 int PlanetScreen::get_teleport_timer() const { return teleport_timer; }

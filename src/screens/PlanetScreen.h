@@ -47,6 +47,10 @@ public:
     // Works out the route from where the player is dropped and the planet's
     // quota: the crystals asked for, but no more than that route collects.
     void plan_route();
+    // The crystals the route model still finds from where the player stands,
+    // or lands if in the air, with the power left. None means the player is
+    // stranded, and the ship comes whatever the quota.
+    int reachable_from_here() const;
     void spawn_enemy();
 
     // Read and write access for tools and tests that stage a visit.
@@ -63,6 +67,7 @@ public:
     int get_hint_timer() const;
     int get_collected() const;
     int get_power() const;
+    void set_power(int charges);
     int get_menu_choice() const;
     int get_menu_timer() const;
     int get_teleport_timer() const;

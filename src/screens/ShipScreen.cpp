@@ -4,6 +4,7 @@
 #include "engine/Graphics.h"
 #include "engine/Hasher.h"
 #include "engine/UniformInt.h"
+#include "engine/Util.h"
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
 #include "screens/PlanetScreen.h"
@@ -108,7 +109,7 @@ bool ShipScreen::message_shown() const { return message && message->complete(); 
 
 bool ShipScreen::update(Input const& input, Audio& audio, unsigned int elapsed) {
     update_stars(elapsed);
-    timer += static_cast<int>(elapsed);
+    timer = Util::add_saturated(timer, elapsed);
 
     if (state == State::Warp) {
         warp_factor = std::min(warp_factor * 1.1, kFullWarp);
@@ -155,6 +156,9 @@ void ShipScreen::draw(Graphics& graphics) const {
 
     // The star centre sits 48 pixels above the middle, behind the bridge window.
     for (Star const& star : stars) {
+        // A star that barely drifts sideways keeps its course for a long time;
+        // far above or below the picture its streak cannot show.
+        if (std::abs(star.y) > kStarReach + h) continue;
         int const sx = static_cast<int>(star.x) + w / 2;
         int const sy = static_cast<int>(star.y) + h / 2 - 48;
         int const ex = sx + static_cast<int>(star.vx * warp_factor);

@@ -1,6 +1,10 @@
 #include "ScreenRig.h"
 
+#include "engine/FrameSource.h"
+#include "engine/Game.h"
 #include "screens/PlanetScreen.h"
+#include "screens/ShipScreen.h"
+#include "screens/TitleScreen.h"
 #include "support/TileRows.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +96,245 @@ TEST_F(QuotaTest, WithNothingWithinReachTheShipComesAtOnce) {
     call_ship(*screen);
     EXPECT_EQ(screen->get_state(), PlanetScreen::Teleporting);
     EXPECT_EQ(rig.audio->times_played("nope.wav"), 0u);
+}
+
+// The shaft over the landing place again, but with a pit in its floor:
+// columns 518 and 519 drop to a floor six tiles (96 px) down, deeper than a
+// jump rises at this gravity (0.35^2 / 2 / 0.001 = 61 px) but within reach of
+// a boost. Two crystals lie on the shaft's floor left of the landing place.
+void stage_pit(PlanetScreen& screen) {
+    Planet& planet = screen.get_planet();
+    for (int row = 0; row < Planet::kRows; ++row) {
+        for (int column = 0; column < Planet::kColumns; ++column) {
+            planet.set_tile(column, row, Planet::Tile::Rock);
+        }
+    }
+    lay_rows(planet, std::vector<std::string>(100, std::string(24, '.')), 500, 0);
+    lay_rows(planet,
+             {
+                 "##################..####",
+                 "##################..####",
+                 "##################..####",
+                 "##################..####",
+                 "##################..####",
+                 "##################..####",
+             },
+             500, 100);
+    planet.radius = 1;
+    planet.mass = 0.001 / Planet::kGravitation;
+    planet.items.clear();
+    for (int column : {504, 508}) {
+        planet.items.emplace_back(Item::Type::Crystal, 16 * column + 8, 16 * 100, 0);
+    }
+    screen.plan_route();
+}
+
+// A player on the pit planet, driven by its buttons through the screen's own update.
+class StrandingTest : public QuotaTest {
+protected:
+    std::unique_ptr<PlanetScreen> screen;
+
+    // A fresh visit, the player standing where it landed.
+    void begin() {
+        GameState state(20240611u);
+        state.planets_cleared = 1;
+        screen = std::make_unique<PlanetScreen>(state);
+        stage_pit(*screen);
+        ASSERT_EQ(screen->get_quota(), 2);
+        // Nothing stays held from the visit before.
+        rig.input.hold_only({});
+        land();
+    }
+
+    // Frames of 16 ms until `done` holds; false if it never does.
+    template <typename Done>
+    bool play_until(Done done, std::initializer_list<Button> held = {}) {
+        for (int frame = 0; frame < 2000; ++frame) {
+            if (done()) return true;
+            rig.frame(held);
+            screen->update(rig.input, *rig.audio, 16);
+        }
+        return done();
+    }
+
+    // Plays on until the player stands on a floor again.
+    void land() {
+        Player const& player = screen->get_player();
+        screen->update(rig.frame(), *rig.audio, 16);
+        ASSERT_TRUE(play_until([&] { return player.grounded; }));
+    }
+
+    // Jumps straight up, then presses A again at the top of every rise until
+    // the jetpack has no charge left.
+    void spend_power() {
+        Player const& player = screen->get_player();
+        bool holding = true;
+        screen->update(rig.frame({Button::A}), *rig.audio, 16);
+        for (int frame = 0; frame < 2000 && screen->get_power() > 0; ++frame) {
+            if (holding && player.vy >= 0) {
+                holding = false;
+                rig.frame({}, {Button::A});
+            } else if (!holding) {
+                holding = true;
+                rig.frame({Button::A});
+            } else {
+                rig.frame();
+            }
+            screen->update(rig.input, *rig.audio, 16);
+        }
+        ASSERT_EQ(screen->get_power(), 0);
+        screen->update(rig.frame({}, {Button::A}), *rig.audio, 16);
+        land();
+    }
+
+    void collect_nearest_crystal() {
+        ASSERT_TRUE(play_until([&] { return screen->get_collected() == 1; }, {Button::Left}));
+        screen->update(rig.frame({}, {Button::Left}), *rig.audio, 16);
+    }
+
+    // Walks right off the pit's rim; `settle` waits to stand on its floor.
+    void walk_into_pit(bool settle) {
+        Player const& player = screen->get_player();
+        ASSERT_TRUE(play_until([&] { return player.y > 16 * 101; }, {Button::Right}));
+        screen->update(rig.frame({}, {Button::Right}), *rig.audio, 16);
+        if (settle) {
+            land();
+            ASSERT_EQ(player.y, 16 * 106);
+        } else {
+            ASSERT_FALSE(player.grounded);
+        }
+    }
+
+    // Teleports home and returns the ship's welcome, which counts the crystals held.
+    std::string welcome_aboard() {
+        bool going_on = true;
+        for (int frame = 0; going_on && frame < 1000; ++frame) {
+            going_on = screen->update(rig.frame(), *rig.audio, 16);
+        }
+        if (going_on) return "";
+        std::unique_ptr<Screen> next(screen->next_screen());
+        auto const* ship = dynamic_cast<ShipScreen const*>(next.get());
+        if (ship == nullptr || ship->get_message() == nullptr) return "";
+        EXPECT_EQ(ship->get_game_state().planets_cleared, 2);
+        return ship->get_message()->message;
+    }
+};
+
+TEST_F(StrandingTest, TheShipComesForAPlayerWhoCanReachNoMoreCrystals) {
+    // Asking while still falling into the pit is judged from where the player lands.
+    for (bool settle : {false, true}) {
+        SCOPED_TRACE(settle ? "standing in the pit" : "falling into the pit");
+        ASSERT_NO_FATAL_FAILURE(begin());
+        spend_power();
+        collect_nearest_crystal();
+        walk_into_pit(settle);
+        ASSERT_LT(screen->get_collected(), screen->get_quota());
+        EXPECT_EQ(screen->reachable_from_here(), 0);
+
+        auto const refusals = rig.audio->times_played("nope.wav");
+        call_ship(*screen);
+        EXPECT_EQ(screen->get_state(), PlanetScreen::Teleporting);
+        EXPECT_EQ(rig.audio->times_played("nope.wav"), refusals);
+        EXPECT_NE(welcome_aboard().find("You now have 1\n"), std::string::npos);
+    }
+}
+
+TEST_F(StrandingTest, TheShipRefusesWhileACrystalCanStillBeReached) {
+    struct Case {
+        char const* where;
+        bool spend;
+        bool into_pit;
+    };
+    for (Case const c : {Case{"on the floor with no power", true, false},
+                         Case{"in the pit with power to boost out", false, true}}) {
+        SCOPED_TRACE(c.where);
+        ASSERT_NO_FATAL_FAILURE(begin());
+        if (c.spend) spend_power();
+        collect_nearest_crystal();
+        if (c.into_pit) walk_into_pit(true);
+        EXPECT_GT(screen->reachable_from_here(), 0);
+
+        auto const refusals = rig.audio->times_played("nope.wav");
+        call_ship(*screen);
+        EXPECT_EQ(screen->get_state(), PlanetScreen::Exploring);
+        EXPECT_EQ(screen->get_hint(), "I need 2 crystals before I can head back.");
+        EXPECT_EQ(rig.audio->times_played("nope.wav"), refusals + 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Game seed 8 through the real loop: on its first planet the player stands in
+// the cave under column 549, which holds no crystal and which no jump can
+// leave, with every charge spent.
+class SeedEightTrap : public FrameSource {
+public:
+    explicit SeedEightTrap(Game& game) : game(game) {}
+
+    bool next_frame(Input& input, unsigned int& elapsed) override {
+        elapsed = 16;
+        ++frames;
+        Input::ButtonSet buttons;
+        auto* planet = dynamic_cast<PlanetScreen*>(game.current_screen());
+        if (planet == nullptr) {
+            if (frames % 2 == 0) buttons.insert(Input::Button::A);
+            input.hold_only(buttons);
+            return frames < 20000;
+        }
+        Player const& player = planet->get_player();
+        ++planet_frames;
+        if (planet_frames < 300) {
+            // Land.
+        } else if (planet_frames == 300) {
+            // Where the player settles after spending every charge and dropping
+            // down the shaft at column 549.
+            planet->get_player().set_position(16 * 550 + 8, 16 * 139);
+            planet->set_power(0);
+        } else if (!asked && player.grounded) {
+            asked_at = planet_frames;
+            asked = true;
+        }
+        if (asked) {
+            int const step = planet_frames - asked_at;
+            if (step == 0 || step == 2) buttons.insert(Input::Button::Start);
+            if (step == 1) buttons.insert(Input::Button::Down);
+            if (step == 3) {
+                where = {player.x, player.y};
+                return false;
+            }
+        }
+        input.hold_only(buttons);
+        return planet_frames < 20000;
+    }
+
+    Game& game;
+    int frames = 0;
+    int planet_frames = 0;
+    int asked_at = 0;
+    bool asked = false;
+    std::pair<double, double> where;
+};
+
+TEST(Stranding, SeedEightsFirstPlanetSendsTheShipToThePlayerTrappedInItsCave) {
+    HeadlessDevices::choose_drivers();
+    Game::Config config;
+    config.graphics = HeadlessDevices::graphics("Quelvane");
+    Game game(config);
+    SeedEightTrap trap(game);
+    game.set_frame_source(&trap);
+    ASSERT_TRUE(game.start(new TitleScreen(8u)));
+    game.set_drawing(false);
+    while (game.step()) {
+    }
+    auto const* planet = dynamic_cast<PlanetScreen const*>(game.current_screen());
+    ASSERT_NE(planet, nullptr);
+    Planet first(411948954u);
+    first.generate_lore();
+    EXPECT_EQ(planet->get_planet().name, first.name);
+    EXPECT_EQ(trap.where, std::make_pair(16.0 * 550 + 8, 16.0 * 139));
+    EXPECT_EQ(planet->get_state(), PlanetScreen::Teleporting);
 }
 
 }  // namespace
