@@ -1,0 +1,547 @@
+#include "actors/SimulatedRoute.h"
+
+#include "actors/Item.h"
+#include "actors/Player.h"
+#include "actors/PlayerCommands.h"
+#include "world/Planet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+
+namespace {
+
+constexpr int kColumns = Planet::kColumns;
+constexpr int kRows = Planet::kRows;
+constexpr int kTile = Planet::kTileSize;
+constexpr int kNodes = kColumns * kRows;
+constexpr int kNone = -1;
+
+int wrap(int column) { return column & (kColumns - 1); }
+int node_of(int column, int row) { return row * kColumns + wrap(column); }
+int column_of(int node) { return node % kColumns; }
+int row_of(int node) { return node / kColumns; }
+
+bool solid(Planet const& planet, int column, int row) {
+    return Planet::solid(planet.get_tile(wrap(column), row).value);
+}
+
+// The player's feet on the top of the solid tile (column, row), the two tiles
+// above it open.
+bool standing(Planet const& planet, int column, int row) {
+    return row >= 0 && row < kRows && solid(planet, column, row) &&
+           !solid(planet, column, row - 1) && !solid(planet, column, row - 2);
+}
+
+// The floors: runs of standing places side by side on one row, which walks
+// join both ways. A floor is named by the node of its leftmost place.
+class Floors {
+public:
+    explicit Floors(Planet const& planet) : planet(planet) {}
+
+    int of(int column, int row) {
+        int& known = name[node_of(column, row)];
+        if (known == kNone) {
+            int left = column;
+            for (int n = 1; n < kColumns && standing(planet, left - 1, row); ++n) --left;
+            known = node_of(left, row);
+        }
+        return known;
+    }
+
+private:
+    Planet const& planet;
+    std::vector<int> name = std::vector<int>(kNodes, kNone);
+};
+
+struct Edge {
+    int to = kNone;
+    SimulatedRoute::Move move = SimulatedRoute::Move::Walk;
+    int boosts = 0;
+    MoveProgram program;
+};
+
+// The standing places reachable from the start and the moves between them:
+// places are numbered as they are found, `out[p]` lists the moves from p.
+struct Graph {
+    std::vector<int> nodes;
+    std::vector<int> place_of = std::vector<int>(kNodes, kNone);
+    std::vector<std::vector<Edge>> out;
+
+    int place(int node) {
+        int& id = place_of[node];
+        if (id == kNone) {
+            id = static_cast<int>(nodes.size());
+            nodes.push_back(node);
+            out.emplace_back();
+        }
+        return id;
+    }
+};
+
+SimulatedRoute::Move kind_of(MoveProgram const& program, int boosts) {
+    if (!program.jump) return SimulatedRoute::Move::Fall;
+    if (boosts > 0) return SimulatedRoute::Move::Boost;
+    return program.run > 0 ? SimulatedRoute::Move::Leap : SimulatedRoute::Move::Jump;
+}
+
+// Whether anything but open floor lies near a standing place: another floor
+// or an edge within a few columns, or rock within a jump's reach above. From
+// the middle of an even floor under open air no move ends anywhere a walk does not.
+bool eventful(Planet const& planet, int column, int row, int reach_rows) {
+    constexpr int kSpan = 3;
+    for (int dc = -kSpan; dc <= kSpan; ++dc) {
+        if (!standing(planet, column + dc, row)) return true;
+        for (int up = 3; up <= reach_rows; ++up) {
+            if (solid(planet, column + dc, row - up)) return true;
+        }
+    }
+    return false;
+}
+
+// Tries a program from standing place (column, row); on success `edge` holds
+// where it ends on every frame pattern and start within the tolerance, and
+// the most boosts it fires on any of them.
+bool try_move(Planet const& planet, Player& scratch, Floors& floors, MoveProgram const& program,
+              int column, int row, int budget, Edge& edge, std::vector<int>& known,
+              std::vector<Edge> const& found) {
+    auto const& patterns = SimulatedRoute::frame_patterns();
+    double const middle = kTile * column + kTile * 0.5;
+    double const feet = kTile * row;
+    MoveProgram::Outcome const first = program.fly(planet, scratch, middle, feet, patterns[0]);
+    if (!first.stands || first.boosts > budget) return false;
+    int const to = node_of(first.column, first.row);
+    int const floor = floors.of(first.column, first.row);
+    if (floor == floors.of(column, row)) return false;
+    // A move already found onto that floor that fires no more boosts makes this one redundant.
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (known[i] == floor && found[i].boosts <= first.boosts) return false;
+    }
+    int boosts = first.boosts;
+    for (double const dx : {0.0, -SimulatedRoute::kTolerance, SimulatedRoute::kTolerance}) {
+        for (std::size_t k = 0; k < patterns.size(); ++k) {
+            if (k == 0 && dx == 0) continue;
+            MoveProgram::Outcome const other =
+                program.fly(planet, scratch, middle + dx, feet, patterns[k]);
+            if (!other.stands || floors.of(other.column, other.row) != floor) return false;
+            boosts = std::max(boosts, other.boosts);
+            if (boosts > budget) return false;
+        }
+    }
+    known.push_back(floor);
+    edge.to = to;
+    edge.boosts = boosts;
+    edge.move = kind_of(program, boosts);
+    edge.program = program;
+    return true;
+}
+
+// Explores the standing places from the start, fewest boosts first, with
+// every move from each that keeps the route within `max_boosts`.
+void explore(Planet const& planet, int start, int max_boosts, Graph& graph) {
+    std::vector<MoveProgram> const family = SimulatedRoute::programs(planet.gravity(), max_boosts);
+    Player scratch;
+    // Rows a full jump rises, and two for the body.
+    double const rise = Player::kJumpVelocity * Player::kJumpVelocity / (2 * planet.gravity());
+    int const reach_rows = static_cast<int>(std::ceil(rise / kTile)) + 2;
+    std::vector<int> fewest;
+    std::vector<std::vector<int>> buckets(max_boosts + 1);
+    auto const reach = [&](int node, int boosts) {
+        int const id = graph.place(node);
+        if (id >= static_cast<int>(fewest.size())) fewest.resize(id + 1, max_boosts + 1);
+        if (boosts < fewest[id]) {
+            fewest[id] = boosts;
+            buckets[boosts].push_back(id);
+        }
+    };
+    reach(start, 0);
+    std::vector<char> expanded;
+    std::vector<int> known;
+    std::vector<Edge> found;
+    Floors floors(planet);
+    for (int b = 0; b <= max_boosts; ++b) {
+        for (std::size_t i = 0; i < buckets[b].size(); ++i) {
+            int const id = buckets[b][i];
+            if (id < static_cast<int>(expanded.size()) && expanded[id]) continue;
+            if (fewest[id] != b) continue;
+            if (id >= static_cast<int>(expanded.size())) expanded.resize(id + 1, 0);
+            expanded[id] = 1;
+            int const column = column_of(graph.nodes[id]);
+            int const row = row_of(graph.nodes[id]);
+            bool const near_change = eventful(planet, column, row, reach_rows);
+            std::vector<Edge> moves;
+            for (int const step : {-1, 1}) {
+                if (standing(planet, column + step, row)) {
+                    moves.push_back(Edge{node_of(column + step, row), SimulatedRoute::Move::Walk, 0,
+                                         MoveProgram{}});
+                }
+            }
+            known.clear();
+            found.clear();
+            for (MoveProgram const& program : family) {
+                if (!near_change) break;
+                if (program.presses > max_boosts - b) continue;
+                // A creep only ends where the floor does.
+                if (program.creep && standing(planet, column + program.direction, row)) continue;
+                Edge edge;
+                if (try_move(planet, scratch, floors, program, column, row, max_boosts - b, edge,
+                             known, found)) {
+                    found.push_back(edge);
+                }
+            }
+            for (Edge& edge : found) moves.push_back(std::move(edge));
+            for (Edge& edge : moves) {
+                reach(edge.to, b + edge.boosts);
+                edge.to = graph.place_of[edge.to];
+            }
+            graph.out[id] = std::move(moves);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
+    static std::vector<std::vector<unsigned int>> const patterns = [] {
+        std::vector<std::vector<unsigned int>> all = {{16},   {33},   {4},      {17},
+                                                      {6, 7}, {7, 6}, {16, 17}, {17, 16}};
+        // 60 Hz with its 16 and 17 ms frames mixed unevenly, from a fixed
+        // sequence of bits (a 16-bit linear feedback shift register).
+        std::vector<unsigned int> mixed;
+        unsigned int bits = 0xACE1u;
+        for (int i = 0; i < 97; ++i) {
+            unsigned int const bit = (bits ^ (bits >> 2) ^ (bits >> 3) ^ (bits >> 5)) & 1u;
+            bits = (bits >> 1) | (bit << 15);
+            mixed.push_back(16 + (bits & 1u));
+        }
+        all.push_back(mixed);
+        return all;
+    }();
+    return patterns;
+}
+
+std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts) {
+    // The time a full jump rises: the jump speed over gravity.
+    int const apex = static_cast<int>(std::ceil(-Player::kJumpVelocity / gravity));
+    // Top speed from standing takes kTopSpeed / (ground acceleration less
+    // friction, 0.0005 px/ms^2) = 280 ms.
+    constexpr int kFull = MoveProgram::kLongest;
+    struct Steer {
+        int before, after;  // times the way the move heads
+        double turn;        // in rise times
+    };
+    std::vector<MoveProgram> all;
+    for (int const d : {-1, 1}) {
+        MoveProgram creep;
+        creep.direction = d;
+        creep.creep = true;
+        all.push_back(creep);
+        for (int const run : {150, 180, 210, 300}) {
+            MoveProgram walk_off;
+            walk_off.direction = d;
+            walk_off.run = run;
+            all.push_back(walk_off);
+        }
+        // Standing jumps steered late climb onto ledges; early, they reach over gaps.
+        Steer const standing[] = {{1, 1, 0},    {0, 1, 0.4}, {0, 1, 0.8},
+                                  {1, -1, 0.6}, {1, 0, 0.4}, {1, 0, 0.2}};
+        // Running jumps (top speed after 280 ms) go farther.
+        Steer const running[] = {{1, 1, 0}, {1, -1, 0.6}, {1, 0, 0.4}};
+        auto const add = [&](int run, int hold, Steer const& steer) {
+            MoveProgram jump;
+            jump.direction = d;
+            jump.run = run;
+            jump.jump = true;
+            jump.hold = hold;
+            jump.before = steer.before * d;
+            jump.after = steer.after * d;
+            jump.turn = static_cast<int>(steer.turn * apex);
+            all.push_back(jump);
+        };
+        for (Steer const& steer : standing) add(0, kFull, steer);
+        add(0, 100, standing[0]);
+        for (int const run : {140, 300}) {
+            for (Steer const& steer : running) add(run, kFull, steer);
+        }
+    }
+    for (int n = 1; n <= max_boosts; ++n) {
+        for (int const d : {-1, 1}) {
+            for (int const late : {-1, 0}) {
+                MoveProgram boost;
+                boost.direction = d;
+                boost.jump = true;
+                boost.presses = n;
+                boost.gap = apex;
+                boost.hold = kFull;
+                boost.before = late < 0 ? d : 0;
+                boost.after = d;
+                boost.turn = late < 0 ? 0 : n * apex;
+                all.push_back(boost);
+            }
+        }
+    }
+    return all;
+}
+
+SimulatedRoute::SimulatedRoute(Planet const& planet)
+    : SimulatedRoute(planet, Reachability::landing_place(planet, PlayerCommands::kLandingX,
+                                                         PlayerCommands::kLandingY)) {}
+
+SimulatedRoute::SimulatedRoute(Planet const& planet, Place start)
+    : SimulatedRoute(planet, start, kMaxBoosts) {}
+
+SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts)
+    : start_(start), max_boosts_(std::max(max_boosts, 0)) {
+    solve(planet);
+}
+
+int SimulatedRoute::count() const { return static_cast<int>(crystals_.size()); }
+
+int SimulatedRoute::boosts() const { return boosts_; }
+
+SimulatedRoute::Place SimulatedRoute::start() const { return start_; }
+
+std::vector<SimulatedRoute::Step> const& SimulatedRoute::steps() const { return steps_; }
+
+std::vector<SimulatedRoute::Place> const& SimulatedRoute::crystals() const { return crystals_; }
+
+void SimulatedRoute::solve(Planet const& planet) {
+    steps_.clear();
+    crystals_.clear();
+    boosts_ = 0;
+    if (!standing(planet, start_.column, start_.row) || !(planet.gravity() > 0)) return;
+    start_.column = wrap(start_.column);
+
+    Graph graph;
+    explore(planet, node_of(start_.column, start_.row), max_boosts_, graph);
+
+    int const count = static_cast<int>(graph.nodes.size());
+    std::vector<int> const& places = graph.nodes;
+    auto const place = [&](int column, int row) { return graph.place_of[node_of(column, row)]; };
+    std::vector<int> first_edge(count + 1, 0);
+    std::vector<Edge> edges;
+    for (int p = 0; p < count; ++p) {
+        first_edge[p] = static_cast<int>(edges.size());
+        for (Edge& edge : graph.out[p]) edges.push_back(std::move(edge));
+    }
+    first_edge[count] = static_cast<int>(edges.size());
+
+    // The crystals at each standing place: those whose box holds the feet of
+    // a player standing anywhere within the tolerance of its middle.
+    std::vector<std::uint8_t> crystals_at(count, 0);
+    for (Item const& item : planet.items) {
+        if (item.type != Item::Type::Crystal) continue;
+        int const column = static_cast<int>(std::floor(item.x / kTile));
+        double const row = item.y / kTile;
+        int const feet = static_cast<int>(row);
+        if (feet != row || feet < 0 || feet >= kRows) continue;
+        int const id = place(column, feet);
+        double const middle = kTile * column + kTile * 0.5;
+        if (id == kNone || !item.rect().contains(middle - kTolerance, kTile * feet) ||
+            !item.rect().contains(middle + kTolerance, kTile * feet)) {
+            continue;
+        }
+        crystals_at[id] = static_cast<std::uint8_t>(std::min(crystals_at[id] + 1, 255));
+    }
+
+    // Places joined both ways by free moves, by Tarjan's method without recursion.
+    // Components are numbered sinks first, so every free move between two
+    // components goes to a lower number.
+    auto const free_move = [&](int e) { return edges[e].boosts == 0; };
+    std::vector<int> component(count, kNone);
+    std::vector<int> order(count, kNone);
+    std::vector<int> low(count, 0);
+    std::vector<int> stack;
+    std::vector<std::pair<int, int>> calls;
+    int counter = 0;
+    int components = 0;
+    for (int root = 0; root < count; ++root) {
+        if (order[root] != kNone) continue;
+        calls.push_back({root, first_edge[root]});
+        order[root] = low[root] = counter++;
+        stack.push_back(root);
+        while (!calls.empty()) {
+            auto& [id, e] = calls.back();
+            if (e < first_edge[id + 1]) {
+                int const edge = e++;
+                if (!free_move(edge)) continue;
+                int const next = edges[edge].to;
+                if (order[next] == kNone) {
+                    order[next] = low[next] = counter++;
+                    stack.push_back(next);
+                    calls.push_back({next, first_edge[next]});
+                } else if (component[next] == kNone) {
+                    low[id] = std::min(low[id], order[next]);
+                }
+                continue;
+            }
+            int const done = id;
+            calls.pop_back();
+            if (!calls.empty()) {
+                low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+            }
+            if (low[done] == order[done]) {
+                int member = kNone;
+                do {
+                    member = stack.back();
+                    stack.pop_back();
+                    component[member] = components;
+                } while (member != done);
+                ++components;
+            }
+        }
+    }
+
+    std::vector<int> worth(components, 0);
+    std::vector<int> first(components + 1, 0);
+    for (int id = 0; id < count; ++id) {
+        worth[component[id]] += crystals_at[id];
+        ++first[component[id] + 1];
+    }
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    std::vector<int> members(count);
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (int id = 0; id < count; ++id) members[fill[component[id]]++] = id;
+    }
+
+    // The most crystals on arriving in each component with b boosts fired,
+    // over the components in order of free moves, layer by layer.
+    int const layers = max_boosts_ + 1;
+    struct State {
+        int best = kNone;
+        int parent = kNone;
+        int edge = kNone;
+    };
+    std::vector<State> states(layers * components);
+    int const start = place(start_.column, start_.row);
+    states[component[start]] = State{worth[component[start]], kNone, kNone};
+    for (int b = 0; b < layers; ++b) {
+        for (int c = components - 1; c >= 0; --c) {
+            int const here = b * components + c;
+            if (states[here].best == kNone) continue;
+            for (int i = first[c]; i < first[c + 1]; ++i) {
+                int const id = members[i];
+                for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) {
+                    int const to = component[edges[e].to];
+                    int const layer = b + edges[e].boosts;
+                    if (to == c || layer >= layers) continue;
+                    State& there = states[layer * components + to];
+                    int const value = states[here].best + worth[to];
+                    if (value > there.best) there = State{value, here, e};
+                }
+            }
+        }
+    }
+
+    // A route may come back to a component it has left, so the layers can
+    // count one twice; take the end whose route collects the most distinct.
+    std::vector<int> ends;
+    for (int s = 0; s < layers * components; ++s) {
+        if (states[s].best != kNone) ends.push_back(s);
+    }
+    std::stable_sort(ends.begin(), ends.end(),
+                     [&](int a, int b) { return states[a].best > states[b].best; });
+    std::vector<int> chosen;
+    int chosen_value = kNone;
+    std::vector<char> seen(components, 0);
+    for (int end : ends) {
+        if (states[end].best <= chosen_value) break;
+        std::vector<int> path;
+        for (int s = end; s != kNone; s = states[s].parent) path.push_back(s);
+        std::reverse(path.begin(), path.end());
+        int value = 0;
+        for (int s : path) {
+            int const c = s % components;
+            if (!seen[c]) value += worth[c];
+            seen[c] = 1;
+        }
+        for (int s : path) seen[s % components] = 0;
+        if (value > chosen_value) {
+            chosen_value = value;
+            chosen = std::move(path);
+        }
+    }
+
+    // Walk the chosen components: in each, to the nearest crystal not yet
+    // taken until none is left, then to where the route leaves it.
+    std::vector<char> taken(count, 0);
+    std::vector<int> stamp(count, kNone);
+    std::vector<int> came_by(count, kNone);
+    std::vector<int> queue;
+    int search = 0;
+    auto const arrive = [&](int id, Step* step) {
+        if (taken[id] || crystals_at[id] == 0) return;
+        taken[id] = 1;
+        for (int i = 0; i < crystals_at[id]; ++i) {
+            crystals_.push_back(Place{column_of(places[id]), row_of(places[id]) - 1});
+        }
+        if (step != nullptr) step->crystals = crystals_at[id];
+    };
+    auto const take = [&](int from, int e) {
+        Edge const& edge = edges[e];
+        Step step;
+        step.move = edge.move;
+        step.from = Place{column_of(places[from]), row_of(places[from])};
+        step.to = Place{column_of(places[edge.to]), row_of(places[edge.to])};
+        step.boosts = edge.boosts;
+        step.program = edge.program;
+        arrive(edge.to, &step);
+        boosts_ += edge.boosts;
+        steps_.push_back(step);
+        return edge.to;
+    };
+    std::vector<int> source(edges.size());
+    for (int id = 0; id < count; ++id) {
+        for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) source[e] = id;
+    }
+    // Free moves inside one component from `from` to the nearest place that
+    // `wanted` accepts; returns it, or kNone.
+    auto const go = [&](int from, auto const& wanted) {
+        int const c = component[from];
+        ++search;
+        queue.assign(1, from);
+        stamp[from] = search;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            int const id = queue[head];
+            if (wanted(id)) {
+                std::vector<int> path;
+                for (int at = id; at != from; at = source[came_by[at]]) {
+                    path.push_back(came_by[at]);
+                }
+                int at = from;
+                for (auto it = path.rbegin(); it != path.rend(); ++it) at = take(at, *it);
+                return id;
+            }
+            for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) {
+                int const next = edges[e].to;
+                if (!free_move(e) || component[next] != c || stamp[next] == search) continue;
+                stamp[next] = search;
+                came_by[next] = e;
+                queue.push_back(next);
+            }
+        }
+        return kNone;
+    };
+
+    int at = start;
+    arrive(at, nullptr);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        for (;;) {
+            int const next = go(at, [&](int id) { return crystals_at[id] > 0 && !taken[id]; });
+            if (next == kNone) break;
+            at = next;
+        }
+        if (i + 1 == chosen.size()) break;
+        int const onward = states[chosen[i + 1]].edge;
+        at = go(at, [&](int id) { return id == source[onward]; });
+        at = take(at, onward);
+    }
+
+    // Moves after the last crystal gain nothing.
+    while (!steps_.empty() && steps_.back().crystals == 0) {
+        boosts_ -= steps_.back().boosts;
+        steps_.pop_back();
+    }
+}
