@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -55,6 +57,10 @@ private:
     std::vector<int> name = std::vector<int>(kNodes, kNone);
 };
 
+// The floors each floor leads to by the moves found so far, with the boosts
+// each move fires.
+using Links = std::unordered_map<int, std::vector<std::pair<int, int>>>;
+
 struct Edge {
     int to = kNone;
     SimulatedRoute::Move move = SimulatedRoute::Move::Walk;
@@ -86,15 +92,16 @@ SimulatedRoute::Move kind_of(MoveProgram const& program, int boosts) {
     return program.run > 0 ? SimulatedRoute::Move::Leap : SimulatedRoute::Move::Jump;
 }
 
-// Whether anything but open floor lies near a standing place: another floor
-// or an edge within a few columns, or rock within a jump's reach above. From
-// the middle of an even floor under open air no move ends anywhere a walk does not.
-bool eventful(Planet const& planet, int column, int row, int reach_rows) {
-    constexpr int kSpan = 3;
-    for (int dc = -kSpan; dc <= kSpan; ++dc) {
-        if (!standing(planet, column + dc, row)) return true;
-        for (int up = 3; up <= reach_rows; ++up) {
-            if (solid(planet, column + dc, row - up)) return true;
+// Whether anything but open floor lies ahead of a standing place, heading
+// `d`: an edge or another floor within `span` columns, or rock up to
+// `rows` rows above them. From an even floor under open air no move ends
+// anywhere a walk does not, so no program is tried there.
+bool eventful(Planet const& planet, int column, int row, int d, int span, int rows) {
+    for (int k = -1; k <= span; ++k) {
+        int const c = column + d * k;
+        if (!standing(planet, c, row)) return true;
+        for (int up = 3; up <= rows; ++up) {
+            if (solid(planet, c, row - up)) return true;
         }
     }
     return false;
@@ -104,8 +111,7 @@ bool eventful(Planet const& planet, int column, int row, int reach_rows) {
 // where it ends on every frame pattern and start within the tolerance, and
 // the most boosts it fires on any of them.
 bool try_move(Planet const& planet, Player& scratch, Floors& floors, MoveProgram const& program,
-              int column, int row, int budget, Edge& edge, std::vector<int>& known,
-              std::vector<Edge> const& found) {
+              int column, int row, int budget, Edge& edge, Links& links) {
     auto const& patterns = SimulatedRoute::frame_patterns();
     double const middle = kTile * column + kTile * 0.5;
     double const feet = kTile * row;
@@ -114,9 +120,11 @@ bool try_move(Planet const& planet, Player& scratch, Floors& floors, MoveProgram
     int const to = node_of(first.column, first.row);
     int const floor = floors.of(first.column, first.row);
     if (floor == floors.of(column, row)) return false;
-    // A move already found onto that floor that fires no more boosts makes this one redundant.
-    for (std::size_t i = 0; i < known.size(); ++i) {
-        if (known[i] == floor && found[i].boosts <= first.boosts) return false;
+    // A move found already from this floor onto that one, firing no more
+    // boosts, makes this one redundant: the route walks to where it starts.
+    std::vector<std::pair<int, int>>& from_here = links[floors.of(column, row)];
+    for (auto const& [to_floor, boosts] : from_here) {
+        if (to_floor == floor && boosts <= first.boosts) return false;
     }
     int boosts = first.boosts;
     for (double const dx : {0.0, -SimulatedRoute::kTolerance, SimulatedRoute::kTolerance}) {
@@ -129,7 +137,7 @@ bool try_move(Planet const& planet, Player& scratch, Floors& floors, MoveProgram
             if (boosts > budget) return false;
         }
     }
-    known.push_back(floor);
+    from_here.emplace_back(floor, boosts);
     edge.to = to;
     edge.boosts = boosts;
     edge.move = kind_of(program, boosts);
@@ -145,6 +153,7 @@ void explore(Planet const& planet, int start, int max_boosts, Graph& graph) {
     // Rows a full jump rises, and two for the body.
     double const rise = Player::kJumpVelocity * Player::kJumpVelocity / (2 * planet.gravity());
     int const reach_rows = static_cast<int>(std::ceil(rise / kTile)) + 2;
+    int const boost_rows = static_cast<int>(std::ceil((max_boosts + 1) * rise / kTile)) + 2;
     std::vector<int> fewest;
     std::vector<std::vector<int>> buckets(max_boosts + 1);
     auto const reach = [&](int node, int boosts) {
@@ -157,9 +166,9 @@ void explore(Planet const& planet, int start, int max_boosts, Graph& graph) {
     };
     reach(start, 0);
     std::vector<char> expanded;
-    std::vector<int> known;
     std::vector<Edge> found;
     Floors floors(planet);
+    Links links;
     for (int b = 0; b <= max_boosts; ++b) {
         for (std::size_t i = 0; i < buckets[b].size(); ++i) {
             int const id = buckets[b][i];
@@ -169,7 +178,10 @@ void explore(Planet const& planet, int start, int max_boosts, Graph& graph) {
             expanded[id] = 1;
             int const column = column_of(graph.nodes[id]);
             int const row = row_of(graph.nodes[id]);
-            bool const near_change = eventful(planet, column, row, reach_rows);
+            bool const ahead[2] = {eventful(planet, column, row, -1, 4, reach_rows),
+                                   eventful(planet, column, row, 1, 4, reach_rows)};
+            bool const above[2] = {eventful(planet, column, row, -1, 8, boost_rows),
+                                   eventful(planet, column, row, 1, 8, boost_rows)};
             std::vector<Edge> moves;
             for (int const step : {-1, 1}) {
                 if (standing(planet, column + step, row)) {
@@ -177,16 +189,16 @@ void explore(Planet const& planet, int start, int max_boosts, Graph& graph) {
                                          MoveProgram{}});
                 }
             }
-            known.clear();
             found.clear();
             for (MoveProgram const& program : family) {
-                if (!near_change) break;
                 if (program.presses > max_boosts - b) continue;
+                int const side = program.direction > 0 ? 1 : 0;
+                if (!(program.presses > 0 ? above[side] : ahead[side])) continue;
                 // A creep only ends where the floor does.
                 if (program.creep && standing(planet, column + program.direction, row)) continue;
                 Edge edge;
                 if (try_move(planet, scratch, floors, program, column, row, max_boosts - b, edge,
-                             known, found)) {
+                             links)) {
                     found.push_back(edge);
                 }
             }

@@ -78,8 +78,8 @@ public:
     std::vector<Place> const& crystals() const;
 
     // The frame times every move is tried at, each repeated for the whole
-    // move: 60 Hz (16 and 17 ms, and both mixed), 144 Hz (6 and 7 ms
-    // alternating), 240 Hz (4 ms) and 30 Hz (33 ms).
+    // move: 60 Hz (16, 17, 16 and 17 alternating, and both mixed unevenly),
+    // 144 Hz (6 and 7 ms alternating), 240 Hz (4 ms) and 30 Hz (33 ms).
     static std::vector<std::vector<unsigned int>> const& frame_patterns();
     // The programs tried from every standing place under a gravity (px/ms^2).
     static std::vector<MoveProgram> programs(double gravity, int max_boosts);
