@@ -52,6 +52,8 @@ MoveProgram::Buttons MoveProgram::Follower::next(Player const& player, unsigned 
         buttons = program->at(t);
     }
     t += static_cast<int>(elapsed);
+    was_held = jump_held;
+    jump_held = buttons.jump;
     return buttons;
 }
 
@@ -60,13 +62,12 @@ bool MoveProgram::Follower::done(Player const& player) const {
     return over && player.grounded && player.vx == 0;
 }
 
-PlayerCommands::Buttons MoveProgram::Follower::commands(Buttons const& buttons) {
+PlayerCommands::Buttons MoveProgram::Follower::commands(Buttons const& buttons) const {
     PlayerCommands::Buttons commands;
     commands.left = buttons.direction < 0;
     commands.right = buttons.direction > 0;
-    commands.jump_pressed = buttons.jump && !jump_held;
-    commands.jump_released = !buttons.jump && jump_held;
-    jump_held = buttons.jump;
+    commands.jump_pressed = buttons.jump && !was_held;
+    commands.jump_released = !buttons.jump && was_held;
     return commands;
 }
 

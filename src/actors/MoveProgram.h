@@ -55,8 +55,9 @@ public:
         Buttons next(Player const& player, unsigned int elapsed);
         // Whether the move is over: the player stands still where it ends.
         bool done(Player const& player) const;
-        // The commands for buttons held now, after those of the last frame.
-        PlayerCommands::Buttons commands(Buttons const& buttons);
+        // The commands for the buttons `next` just gave, after those of the
+        // frame before.
+        PlayerCommands::Buttons commands(Buttons const& buttons) const;
 
     private:
         MoveProgram const* program;
@@ -64,6 +65,7 @@ public:
         bool left_ground = false;
         bool landed = false;
         bool jump_held = false;
+        bool was_held = false;
     };
 
     // Where a trial of a move ends.

@@ -45,9 +45,8 @@ public:
     int of(int column, int row) {
         int& known = name[node_of(column, row)];
         if (known == kNone) {
-            int left = column;
-            for (int n = 1; n < kColumns && standing(planet, left - 1, row); ++n) --left;
-            known = node_of(left, row);
+            SimulatedRoute::Place const floor = SimulatedRoute::floor_of(planet, {column, row});
+            known = node_of(floor.column, floor.row);
         }
         return known;
     }
@@ -213,6 +212,12 @@ void explore(Planet const& planet, int start, int max_boosts, Graph& graph) {
 }
 
 }  // namespace
+
+SimulatedRoute::Place SimulatedRoute::floor_of(Planet const& planet, Place place) {
+    int left = place.column;
+    for (int n = 1; n < kColumns && standing(planet, left - 1, place.row); ++n) --left;
+    return Place{wrap(left), place.row};
+}
 
 std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
     static std::vector<std::vector<unsigned int>> const patterns = [] {

@@ -77,6 +77,10 @@ public:
     // in the order the route collects them.
     std::vector<Place> const& crystals() const;
 
+    // The floor (standing places side by side on one row, joined by walks)
+    // that holds a standing place, named by its leftmost place.
+    static Place floor_of(Planet const& planet, Place place);
+
     // The frame times every move is tried at, each repeated for the whole
     // move: 60 Hz (16, 17, 16 and 17 alternating, and both mixed unevenly),
     // 144 Hz (6 and 7 ms alternating), 240 Hz (4 ms) and 30 Hz (33 ms).
