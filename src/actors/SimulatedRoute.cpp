@@ -126,7 +126,14 @@ bool try_move(Planet const& planet, Player& scratch, Floors& floors, MoveProgram
         if (to_floor == floor && boosts <= first.boosts) return false;
     }
     int boosts = first.boosts;
-    for (double const dx : {0.0, -SimulatedRoute::kTolerance, SimulatedRoute::kTolerance}) {
+    // The middle first, then outwards to both ends of the tolerance.
+    std::vector<double> starts = {0.0};
+    for (double dx = SimulatedRoute::kStartSpacing; dx <= SimulatedRoute::kTolerance;
+         dx += SimulatedRoute::kStartSpacing) {
+        starts.push_back(-dx);
+        starts.push_back(dx);
+    }
+    for (double const dx : starts) {
         for (std::size_t k = 0; k < patterns.size(); ++k) {
             if (k == 0 && dx == 0) continue;
             MoveProgram::Outcome const other =

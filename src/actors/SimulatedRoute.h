@@ -42,7 +42,11 @@ public:
 
     // How far from the middle of its column (16 * column + 8) a move may start,
     // standing still, and still end where it should.
-    static constexpr double kTolerance = 2;  // px
+    // A player stops within it by tapping a direction: one 33 ms frame moves
+    // it 1.6 px from standing.
+    static constexpr double kTolerance = 1;  // px
+    // The starts a move is tried from across the tolerance, this far apart.
+    static constexpr double kStartSpacing = 0.5;  // px
 
     struct Step {
         Move move = Move::Walk;

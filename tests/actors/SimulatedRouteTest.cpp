@@ -72,8 +72,8 @@ class SimulatedRouteTest : public ::testing::TestWithParam<Scene> {};
 
 // Staged planets: the start S, a crystal at each C. The route counts what
 // the player's real moves reach, and each of its moves, flown at 60 Hz (16,
-// 17 ms and both), 144 Hz (6 and 7 ms), 240 Hz and 30 Hz and from either end
-// of the start tolerance, ends on the floor it names.
+// 17 ms and both), 144 Hz (6 and 7 ms), 240 Hz and 30 Hz and from starts
+// across the tolerance, ends on the floor it names.
 TEST_P(SimulatedRouteTest, CountsWhatItsMovesReachAtEveryFrameRate) {
     Scene const& scene = GetParam();
     TilePicture const picture(scene.rows, 500, 100, scene.gravity);
@@ -98,7 +98,7 @@ TEST_P(SimulatedRouteTest, CountsWhatItsMovesReachAtEveryFrameRate) {
     for (SimulatedRoute::Step const& step : route.steps()) {
         if (step.move == SimulatedRoute::Move::Walk) continue;
         for (auto const& frames : rates) {
-            for (double dx : {-SimulatedRoute::kTolerance, SimulatedRoute::kTolerance}) {
+            for (double dx : {-SimulatedRoute::kTolerance, -0.3, 0.7, SimulatedRoute::kTolerance}) {
                 EXPECT_TRUE(flies(planet, sound.audio, step, frames, dx))
                     << "step from " << step.from.column << "," << step.from.row << " to "
                     << step.to.column << "," << step.to.row << " at " << frames[0] << " ms, " << dx

@@ -124,6 +124,12 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
                     SimulatedRoute::floor_of(screen.get_planet(), step.to);
             ++next_step;
             if (!there) {
+                // Every miss is a move the route model got wrong: say which.
+                std::fprintf(
+                    stderr,
+                    "missed: move %d from %d,%d to %d,%d started at x %.3f; ended at %.3f,%.3f\n",
+                    static_cast<int>(step.move), step.from.column, step.from.row, step.to.column,
+                    step.to.row, move_start, player.x, player.y);
                 if (++misses > kMaxMisses) {
                     fail("too many moves missed");
                     return buttons;
@@ -168,6 +174,7 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
         }
         settling = 0;
         follower = std::make_unique<MoveProgram::Follower>(step.program);
+        move_start = player.x;
         MoveProgram::Buttons const held = follower->next(player, elapsed);
         if (held.direction < 0) buttons.insert(Input::Button::Left);
         if (held.direction > 0) buttons.insert(Input::Button::Right);

@@ -52,6 +52,8 @@ private:
     std::size_t next_step = 0;
     std::unique_ptr<MoveProgram::Follower> follower;
     unsigned int settling = 0;
+    // Where the player stood as the current move began (px).
+    double move_start = 0;
     int call_frame = 0;
     int misses = 0;
     bool failed = false;
