@@ -153,7 +153,7 @@ bool try_move(Planet const& planet, Player& scratch, Floors& floors, MoveProgram
 
 // Explores the standing places from the start, fewest boosts first, with
 // every move from each that keeps the route within `max_boosts`.
-void explore(Planet const& planet, int start, int max_boosts, Graph& graph) {
+void explore(Planet const& planet, int start, int max_boosts, int max_places, Graph& graph) {
     std::vector<MoveProgram> const family = SimulatedRoute::programs(planet.gravity(), max_boosts);
     Player scratch;
     // Rows a full jump rises, and two for the body.
@@ -182,6 +182,7 @@ void explore(Planet const& planet, int start, int max_boosts, Graph& graph) {
             if (fewest[id] != b) continue;
             if (id >= static_cast<int>(expanded.size())) expanded.resize(id + 1, 0);
             expanded[id] = 1;
+            if (--max_places < 0) return;
             int const column = column_of(graph.nodes[id]);
             int const row = row_of(graph.nodes[id]);
             bool const ahead[2] = {eventful(planet, column, row, -1, 4, reach_rows),
@@ -316,7 +317,10 @@ SimulatedRoute::SimulatedRoute(Planet const& planet, Place start)
     : SimulatedRoute(planet, start, kMaxBoosts) {}
 
 SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts)
-    : start_(start), max_boosts_(std::max(max_boosts, 0)) {
+    : SimulatedRoute(planet, start, max_boosts, kEveryPlace) {}
+
+SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places)
+    : start_(start), max_boosts_(std::max(max_boosts, 0)), max_places_(max_places) {
     solve(planet);
 }
 
@@ -338,7 +342,7 @@ void SimulatedRoute::solve(Planet const& planet) {
     start_.column = wrap(start_.column);
 
     Graph graph;
-    explore(planet, node_of(start_.column, start_.row), max_boosts_, graph);
+    explore(planet, node_of(start_.column, start_.row), max_boosts_, max_places_, graph);
 
     int const count = static_cast<int>(graph.nodes.size());
     std::vector<int> const& places = graph.nodes;

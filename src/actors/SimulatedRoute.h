@@ -21,6 +21,7 @@ class Planet;
 class SimulatedRoute {
 public:
     static constexpr int kMaxBoosts = Reachability::kMaxBoosts;
+    static constexpr int kEveryPlace = 1 << 30;
 
     // A standing place, as the analytic model names it.
     using Place = Reachability::Place;
@@ -68,6 +69,10 @@ public:
     // The route from a standing place firing at most `max_boosts` boosts in
     // all: what a player standing there with that much power left can collect.
     SimulatedRoute(Planet const& planet, Place start, int max_boosts);
+    // As above, trying moves from no more than `max_places` standing places,
+    // nearest first (by boosts, then by moves): a route to the crystals near
+    // the start, worked out quicker.
+    SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places);
 
     // Distinct crystals the route collects.
     int count() const;
@@ -97,6 +102,7 @@ private:
 
     Place start_;
     int max_boosts_ = kMaxBoosts;
+    int max_places_ = kEveryPlace;
     std::vector<Step> steps_;
     std::vector<Place> crystals_;
     int boosts_ = 0;

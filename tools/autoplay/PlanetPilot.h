@@ -21,7 +21,8 @@ public:
     PlanetPilot(PlanetScreen const& screen, bool whole_route);
 
     int quota() const;
-    // Crystals on the route the pilot follows, once it has landed.
+    // Crystals on the route the pilot follows, once it has landed (without
+    // --whole-route, a route near the landing place that meets the quota).
     int route_count() const;
 
     // The buttons to hold during the coming frame of `elapsed` ms.
