@@ -1,7 +1,7 @@
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
-#include "input_audio/ReplayPlayer.h"
-#include "input_audio/ReplayReader.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayReader.h"
 #include "screens/TitleScreen.h"
 
 #include <benchmark/benchmark.h>

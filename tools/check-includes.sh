@@ -2,12 +2,13 @@
 # Checks that includes between the folders of src/ run the allowed way.
 #
 # The layers, lowest first: engine and input_audio (the shell, devices, drawing,
-# input and sound), world (the planet), actors (what moves on it), screens
-# (what the player sees, tying the others together). A layer knows the layers
-# below it and nothing above:
-#   - engine and input_audio never include world, actors or screens;
+# input and sound), replay (recording and replaying frames), world (the
+# planet), actors (what moves on it), screens (what the player sees, tying the
+# others together). A layer knows the layers below it and nothing above:
+#   - engine and input_audio never include replay, world, actors or screens;
 #     the entry point, src/engine/main.cpp, is the one file that knows every
 #     layer, since it hands the shell its first screen.
+#   - replay never includes world, actors or screens.
 #   - engine includes input_audio only in Game, which owns the input and audio
 #     devices, and in AppearingText, which beeps as its letters appear;
 #     input_audio may use engine's helpers.
@@ -35,9 +36,12 @@ violation() {
         return 0
     fi
     case "$layer:$to" in
-    engine:world | engine:actors | engine:screens | input_audio:world | input_audio:actors | \
-        input_audio:screens)
-        echo "engine and input_audio never include world, actors or screens"
+    engine:replay | engine:world | engine:actors | engine:screens | input_audio:replay | \
+        input_audio:world | input_audio:actors | input_audio:screens)
+        echo "engine and input_audio never include replay, world, actors or screens"
+        ;;
+    replay:world | replay:actors | replay:screens)
+        echo "replay never includes world, actors or screens"
         ;;
     engine:input_audio)
         if [ "$name" != Game ] && [ "$name" != AppearingText ]; then
@@ -56,7 +60,7 @@ violation() {
     esac
 }
 
-layers='engine|input_audio|world|actors|screens'
+layers='engine|input_audio|replay|world|actors|screens'
 failures=0
 while IFS= read -r file; do
     line_number=0

@@ -7,7 +7,8 @@
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
 #include "engine/UniformInt.h"
-#include "input_audio/ReplayWriter.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"
@@ -47,8 +48,7 @@ using Button = Input::Button;
 // it draws nothing from the game's.
 class Monkey : public FrameSource {
 public:
-    Monkey(unsigned int seed, std::uint64_t limit, ReplayWriter* writer)
-        : engine(seed), limit(limit), writer(writer) {}
+    Monkey(unsigned int seed, std::uint64_t limit) : engine(seed), limit(limit) {}
 
     bool next_frame(Input& input, unsigned int& elapsed) override {
         if (played >= limit) return false;
@@ -87,7 +87,6 @@ public:
             }
         }
         input.hold_only(held);
-        if (writer != nullptr) writer->add(input.state(), elapsed);
         return true;
     }
 
@@ -108,7 +107,6 @@ private:
 
     std::mt19937 engine;
     std::uint64_t limit;
-    ReplayWriter* writer;
     std::uint64_t played = 0;
     unsigned int direction_left = 0;
     Input::ButtonSet held;
@@ -174,8 +172,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: cannot record: %s\n", writer.error().c_str());
         return 2;
     }
-    Monkey monkey(game_seed, seconds * 1000, record.empty() ? nullptr : &writer);
-    game.set_frame_source(&monkey);
+    Monkey monkey(game_seed, seconds * 1000);
+    ReplayRecorder recorder(monkey, writer);
+    game.set_frame_source(record.empty() ? static_cast<FrameSource*>(&monkey) : &recorder);
     game.set_drawing(draw);
     if (!game.start(new TitleScreen(game_seed))) return 1;
 

@@ -1,4 +1,4 @@
-#include "input_audio/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 
 std::uint32_t ReplayFormat::mask(Input::ButtonSet const& buttons) {
     std::uint32_t result = 0;

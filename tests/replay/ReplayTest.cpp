@@ -1,9 +1,10 @@
+#include "engine/DeviceFrameSource.h"
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
-#include "input_audio/ReplayPlayer.h"
-#include "input_audio/ReplayReader.h"
-#include "input_audio/ReplayRecorder.h"
-#include "input_audio/ReplayWriter.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayReader.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
 #include "screens/TitleScreen.h"
 
@@ -41,7 +42,8 @@ std::string record(std::string const& path) {
     Game game(headless_config());
     ReplayWriter writer;
     EXPECT_TRUE(writer.open(path, kSeed)) << writer.error();
-    ReplayRecorder recorder(game, writer);
+    DeviceFrameSource devices(game);
+    ReplayRecorder recorder(devices, writer);
     game.set_frame_source(&recorder);
     EXPECT_TRUE(game.start(new TitleScreen(kSeed)));
     push_key(SDL_SCANCODE_TAB, true);

@@ -1,7 +1,7 @@
-#include "input_audio/ReplayPlayer.h"
+#include "replay/ReplayPlayer.h"
 
 #include "input_audio/Input.h"
-#include "input_audio/ReplayReader.h"
+#include "replay/ReplayReader.h"
 
 #include <SDL.h>
 

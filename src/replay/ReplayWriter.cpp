@@ -1,6 +1,6 @@
-#include "input_audio/ReplayWriter.h"
+#include "replay/ReplayWriter.h"
 
-#include "input_audio/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 
 #include <array>
 #include <cerrno>

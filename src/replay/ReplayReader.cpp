@@ -1,6 +1,6 @@
-#include "input_audio/ReplayReader.h"
+#include "replay/ReplayReader.h"
 
-#include "input_audio/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "engine/UniformInt.h"
-#include "input_audio/ReplayFormat.h"
-#include "input_audio/ReplayReader.h"
-#include "input_audio/ReplayWriter.h"
+#include "replay/ReplayFormat.h"
+#include "replay/ReplayReader.h"
+#include "replay/ReplayWriter.h"
 #include "support/TempContent.h"
 
 #include <gtest/gtest.h>
