@@ -50,6 +50,9 @@ public:
                !solid(column, row - 2);
     }
 
+    // Whether the tile numbered `node` (on the planet) is solid.
+    bool solid_node(int node) const { return solid_[node] != 0; }
+
 private:
     std::vector<std::uint8_t> solid_;
 };
@@ -62,23 +65,21 @@ struct Runs {
     std::vector<std::int16_t> floor;
 
     explicit Runs(Grid const& grid) : top(kNodes), floor(kNodes) {
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
-                bool const here = grid.solid(column, row);
-                int const id = node_of(column, row);
-                if (row > 0 && grid.solid(column, row - 1) == here) {
-                    top[id] = top[id - kColumns];
-                } else {
-                    top[id] = static_cast<std::int16_t>((row == 0 && !here) ? kSky : row);
-                }
-            }
+        for (int id = 0; id < kColumns; ++id) {
+            top[id] = static_cast<std::int16_t>(grid.solid_node(id) ? 0 : kSky);
         }
-        for (int row = kRows - 1; row >= 0; --row) {
-            for (int column = 0; column < kColumns; ++column) {
-                int const id = node_of(column, row);
-                int const below = row == kRows - 1 ? kRows : floor[id + kColumns];
-                floor[id] = static_cast<std::int16_t>(grid.solid(column, row) ? row : below);
-            }
+        for (int id = kColumns; id < kNodes; ++id) {
+            bool const here = grid.solid_node(id);
+            top[id] = here == grid.solid_node(id - kColumns)
+                          ? top[id - kColumns]
+                          : static_cast<std::int16_t>(id / kColumns);
+        }
+        for (int id = kNodes - kColumns; id < kNodes; ++id) {
+            floor[id] = static_cast<std::int16_t>(grid.solid_node(id) ? kRows - 1 : kRows);
+        }
+        for (int id = kNodes - kColumns - 1; id >= 0; --id) {
+            floor[id] = grid.solid_node(id) ? static_cast<std::int16_t>(id / kColumns)
+                                            : floor[id + kColumns];
         }
     }
 };
@@ -170,12 +171,13 @@ struct Places {
     std::vector<int> place_of = std::vector<int>(kNodes, kNone);
 
     explicit Places(Grid const& grid) {
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
-                if (!grid.standing(column, row)) continue;
-                place_of[node_of(column, row)] = static_cast<int>(nodes.size());
-                nodes.push_back(node_of(column, row));
-            }
+        for (int id = 0; id < kNodes; ++id) {
+            bool const stands = grid.solid_node(id) &&
+                                (id < kColumns || !grid.solid_node(id - kColumns)) &&
+                                (id < 2 * kColumns || !grid.solid_node(id - 2 * kColumns));
+            if (!stands) continue;
+            place_of[id] = static_cast<int>(nodes.size());
+            nodes.push_back(id);
         }
     }
 
@@ -201,10 +203,11 @@ std::vector<std::uint8_t> crystals_at(Planet const& planet, Grid const& grid, Pl
     return crystals;
 }
 
-// The moves out of every standing place, listed place by place: the moves
-// out of place p are edges[first_edge[p]] .. edges[first_edge[p + 1] - 1].
+// The moves out of every standing place the start reaches, listed place by
+// place: the moves out of place p are edges[first_edge[p]] ..
+// edges[first_edge[p + 1] - 1]; none out of a place it does not reach.
 void list_moves(Planet const& planet, Grid const& grid, Runs const& runs, Places const& place,
-                std::vector<int>& first_edge, std::vector<Edge>& edges) {
+                int start, std::vector<int>& first_edge, std::vector<Edge>& edges) {
     using Move = Reachability::Move;
     std::vector<int> const& places = place.nodes;
     int const count = static_cast<int>(places.size());
@@ -212,7 +215,13 @@ void list_moves(Planet const& planet, Grid const& grid, Runs const& runs, Places
     edges.clear();
     double const g = planet.gravity();
     Motion const motion(g);
-    edges.reserve(4 * places.size());
+    // The places the start reaches, in the order found, with their moves.
+    std::vector<Edge> raw;
+    std::vector<int> begin(count, 0);
+    std::vector<int> end(count, 0);
+    std::vector<char> seen(count, 0);
+    std::vector<int> queue(1, start);
+    seen[start] = 1;
     // The highest row the player's head may reach with n boosts from a floor.
     auto const top_row = [&](int row, int n) {
         return static_cast<int>(std::floor((kTile * row - motion.headroom(n)) / kTile));
@@ -223,10 +232,11 @@ void list_moves(Planet const& planet, Grid const& grid, Runs const& runs, Places
         if (grid.solid(column, bottom)) return false;
         return runs.top[node_of(column, bottom)] <= top;
     };
-    for (int p = 0; p < count; ++p) {
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        int const p = queue[head];
         int const column = column_of(places[p]);
         int const row = row_of(places[p]);
-        first_edge[p] = static_cast<int>(edges.size());
+        begin[p] = static_cast<int>(raw.size());
         for (int step : {-1, 1}) {
             int const next = column + step;
             // Straight up, then over onto the highest floor of the next
@@ -245,17 +255,17 @@ void list_moves(Planet const& planet, Grid const& grid, Runs const& runs, Places
                 if (ledge >= row || !grid.standing(next, ledge)) continue;
                 int const k = row - ledge;
                 if (n == 0 ? motion.climbs_under(k, gap) : motion.climbs(k, n)) {
-                    edges.push_back(Edge{place(next, ledge), n == 0 ? Move::Jump : Move::Boost, n});
+                    raw.push_back(Edge{place(next, ledge), n == 0 ? Move::Jump : Move::Boost, n});
                     break;
                 }
             }
             if (grid.solid(next, row - 1) || grid.solid(next, row - 2)) continue;
             if (grid.solid(next, row)) {
-                edges.push_back(Edge{place(next, row), Move::Walk, 0});
+                raw.push_back(Edge{place(next, row), Move::Walk, 0});
                 continue;
             }
             if (int const floor = runs.floor[node_of(next, row)]; floor < kRows) {
-                edges.push_back(Edge{place(next, floor), Move::Fall, 0});
+                raw.push_back(Edge{place(next, floor), Move::Fall, 0});
             }
 
             // Leaps over open columns, from rest at the edge: the player's
@@ -303,9 +313,21 @@ void list_moves(Planet const& planet, Grid const& grid, Runs const& runs, Places
                     platform += kTile;
                 }
                 if (4 + motion.farthest(down) >= platform - 1) continue;
-                edges.push_back(Edge{place(target, floor), Move::Leap, 0});
+                raw.push_back(Edge{place(target, floor), Move::Leap, 0});
             }
         }
+        end[p] = static_cast<int>(raw.size());
+        for (int e = begin[p]; e < end[p]; ++e) {
+            int const to = raw[e].to;
+            if (!seen[to]) {
+                seen[to] = 1;
+                queue.push_back(to);
+            }
+        }
+    }
+    for (int p = 0; p < count; ++p) {
+        first_edge[p] = static_cast<int>(edges.size());
+        edges.insert(edges.end(), raw.begin() + begin[p], raw.begin() + end[p]);
     }
     first_edge[count] = static_cast<int>(edges.size());
 }
@@ -361,7 +383,7 @@ void Reachability::solve(Planet const& planet) {
     std::vector<std::uint8_t> const crystals = crystals_at(planet, grid, place);
     std::vector<int> first_edge;
     std::vector<Edge> edges;
-    list_moves(planet, grid, runs, place, first_edge, edges);
+    list_moves(planet, grid, runs, place, place(start_.column, start_.row), first_edge, edges);
 
     std::vector<RoutePlanner::Arc> arcs(edges.size());
     for (std::size_t e = 0; e < edges.size(); ++e) arcs[e] = {edges[e].to, edges[e].boosts};
