@@ -13,10 +13,16 @@
 #include "screens/TitleScreen.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +31,8 @@ namespace {
 
 // Status of a replay or recording that could not be read or written.
 constexpr int kExitBadFile = 2;
+// Status of a replay stopped before its end, whose digest is partial.
+constexpr int kExitStopped = 3;
 
 // What every mode starts from: the command line, the data and the player's
 // settings.
@@ -76,7 +84,10 @@ Game::Config configure(Setup const& setup) {
     return config;
 }
 
-void install_writers(Game& game, Setup& setup, bool& save_failed) {
+// The one gate to the player's files: the screenshots and every settings
+// write go through what this installs. Only the modes in which the player
+// plays install it; a replay writes nothing of the player's.
+void let_play_write_player_files(Game& game, Setup& setup, bool& save_failed) {
     game.set_screenshot_folder(setup.folders.screenshots());
     // F is remembered; a folder that cannot be written to is reported once.
     game.on_fullscreen_change([&setup, &save_failed](bool on) {
@@ -87,10 +98,29 @@ void install_writers(Game& game, Setup& setup, bool& save_failed) {
     });
 }
 
-// Both replay modes end with the state the game ended in, for comparison.
-void print_digest(Game const& game) {
-    std::printf("digest: %s\n", game.digest().c_str());
-    std::fflush(stdout);
+// Both replay modes end with the state the game ended in, for comparison; a
+// digest that is lost fails the run.
+int print_digest(Setup const& setup, Game const& game, bool partial, int status) {
+    std::printf("digest: %s%s\n", game.digest().c_str(), partial ? " (partial)" : "");
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write the digest: %s\n", setup.program.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    return status;
+}
+
+// A recording or a replay must never take the place of a closed standard
+// stream; those read /dev/null instead, so that writing to them fails.
+void hold_standard_streams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        int const null = open("/dev/null", O_RDONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
 }
 
 int play_live(Setup& setup) {
@@ -98,7 +128,7 @@ int play_live(Setup& setup) {
     Game game(configure(setup));
     game.get_input().set_key_binds(setup.settings.key_binds());
     bool save_failed = false;
-    install_writers(game, setup, save_failed);
+    let_play_write_player_files(game, setup, save_failed);
     return game.loop(new TitleScreen(setup.options.seed));
 }
 
@@ -112,22 +142,22 @@ int play_recorded(Setup& setup) {
                      writer.error().c_str());
         return kExitBadFile;
     }
+    // Said when it happens; the game plays on and ends with status 2.
+    writer.on_failure([&setup](std::string const& error) {
+        std::fprintf(stderr, "%s: cannot record to %s; the game plays on unrecorded\n",
+                     setup.program.c_str(), error.c_str());
+    });
     read_settings(setup);
     Game game(configure(setup));
     game.get_input().set_key_binds(setup.settings.key_binds());
     bool save_failed = false;
-    install_writers(game, setup, save_failed);
+    let_play_write_player_files(game, setup, save_failed);
     DeviceFrameSource devices(game);
     ReplayRecorder recorder(devices, writer);
     game.set_frame_source(&recorder);
     int const status = game.loop(new TitleScreen(seed));
-    if (!writer.close()) {
-        std::fprintf(stderr, "%s: cannot record to %s\n", setup.program.c_str(),
-                     writer.error().c_str());
-        return kExitBadFile;
-    }
-    if (status == 0) print_digest(game);
-    return status;
+    if (!writer.close()) return kExitBadFile;
+    return status == 0 ? print_digest(setup, game, false, status) : status;
 }
 
 int play_replay(Setup& setup) {
@@ -136,6 +166,12 @@ int play_replay(Setup& setup) {
         std::fprintf(stderr, "%s: cannot replay %s\n", setup.program.c_str(),
                      reader.error().c_str());
         return kExitBadFile;
+    }
+    if (reader.cut_off()) {
+        std::fprintf(stderr,
+                     "%s: %s was cut off (its game did not end it); replaying its %u frames\n",
+                     setup.program.c_str(), setup.options.replay->c_str(),
+                     static_cast<unsigned int>(reader.frames()));
     }
     bool const fast = setup.options.fast;
     // Nobody watches a fast replay: no window on a display, no sound, unless
@@ -149,14 +185,13 @@ int play_replay(Setup& setup) {
     }
     Game game(config);
     game.get_input().set_key_binds(setup.settings.key_binds());
-    bool save_failed = false;
-    install_writers(game, setup, save_failed);
     ReplayPlayer player(reader, !fast);
     game.set_frame_source(&player);
     game.set_drawing(!fast);
     int const status = game.loop(new TitleScreen(reader.seed()));
-    if (status == 0) print_digest(game);
-    return status;
+    if (status != 0) return status;
+    return player.stopped() ? print_digest(setup, game, true, kExitStopped)
+                            : print_digest(setup, game, false, 0);
 }
 
 }  // namespace
@@ -182,8 +217,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Setup setup = load_setup(std::move(program), options);
-    if (options.replay) return play_replay(setup);
-    if (options.record) return play_recorded(setup);
-    return play_live(setup);
+    hold_standard_streams();
+    // A digest or recording written to a closed pipe fails with a message.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        Setup setup = load_setup(program, options);
+        if (options.replay) return play_replay(setup);
+        if (options.record) return play_recorded(setup);
+        return play_live(setup);
+    } catch (std::bad_alloc const&) {
+        std::fprintf(stderr, "%s: out of memory\n", program.c_str());
+        return 1;
+    }
 }

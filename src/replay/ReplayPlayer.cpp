@@ -11,12 +11,20 @@ namespace {
 
 // How long a paced replay waits at most before it looks at the window again.
 constexpr std::uint64_t kLongestWait = 50;
+// An unpaced replay looks for a quit request every this many frames: a few
+// microseconds of events against the tens of microseconds of 64 frames, and
+// it still stops within a millisecond.
+constexpr unsigned int kFramesBetweenLooks = 64;
 
 }  // namespace
 
 ReplayPlayer::ReplayPlayer(ReplayReader& reader, bool paced) : reader(reader), paced(paced) {}
 
 bool ReplayPlayer::next_frame(Input& input, unsigned int& elapsed) {
+    if (!paced && ++unchecked_frames >= kFramesBetweenLooks) {
+        unchecked_frames = 0;
+        if (quit_requested()) return false;
+    }
     if (!reader.next()) return false;
     input.set_state(reader.state());
     elapsed = reader.elapsed();
@@ -28,15 +36,21 @@ bool ReplayPlayer::next_frame(Input& input, unsigned int& elapsed) {
     }
     recorded += elapsed;
     std::uint64_t const due = start_ticks + recorded;
-    // The devices are not read while a replay plays, but the window still
-    // closes, even during a long recorded pause; every other event is dropped.
+    // The window still closes, even during a long recorded pause.
     for (;;) {
-        SDL_PumpEvents();
-        bool const quit = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        if (quit) return false;
+        if (quit_requested()) return false;
         std::uint64_t const now = SDL_GetTicks64();
         if (now >= due) return true;
         SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(due - now, kLongestWait)));
     }
+}
+
+bool ReplayPlayer::stopped() const { return stopped_early; }
+
+bool ReplayPlayer::quit_requested() {
+    SDL_PumpEvents();
+    bool const quit = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    stopped_early = stopped_early || quit;
+    return quit;
 }

@@ -8,18 +8,28 @@ class ReplayReader;
 
 // Hands out the frames of a replay in place of the devices and the clock.
 // Paced, it waits until each frame's recorded time has passed, so the game
-// plays at the speed it was recorded, and ends early when the window is
-// closed; unpaced, it runs as fast as the game can.
+// plays at the speed it was recorded; unpaced, it runs as fast as the game
+// can. Either way it stops early on a quit request: the window closed, or
+// SIGINT or SIGTERM, which SDL turns into one.
 class ReplayPlayer : public FrameSource {
 public:
     ReplayPlayer(ReplayReader& reader, bool paced);
 
     bool next_frame(Input& input, unsigned int& elapsed) override;
 
+    // Whether a quit request ended the replay before its last frame.
+    bool stopped() const;
+
 private:
+    // Whether the player asked to quit; the devices are not read while a
+    // replay plays, so every other event is dropped.
+    bool quit_requested();
+
     ReplayReader& reader;
     bool paced;
     bool started = false;
+    bool stopped_early = false;
+    unsigned int unchecked_frames = 0;
     std::uint64_t start_ticks = 0;
     std::uint64_t recorded = 0;
 };

@@ -12,14 +12,6 @@
 
 namespace {
 
-std::uint32_t get_le(std::string const& data, std::size_t at, int bytes) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) {
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + i])) << (8 * i);
-    }
-    return value;
-}
-
 // Closes a descriptor on every way out of open().
 struct Descriptor {
     int fd;
@@ -67,6 +59,7 @@ bool ReplayReader::load(std::string bytes) {
     data = std::move(bytes);
     error_text.clear();
     frame_count = 0;
+    was_cut_off = cut_in_chunk = false;
     position = first_frame = end = 0;
     if (data.size() > ReplayFormat::kMaxFileSize) return fail("too large for a replay");
     if (data.empty()) return fail("empty file, not a replay");
@@ -75,34 +68,93 @@ bool ReplayReader::load(std::string bytes) {
         return fail("not a replay file (wrong magic)");
     }
     if (data.size() < ReplayFormat::kHeaderSize) return fail("truncated in the header");
-    unsigned int const version = get_le(data, 8, 2);
-    if (version != ReplayFormat::kVersion) {
+    unsigned int const version = ReplayFormat::get_le(data, 8, 2);
+    bool const chunked = version == ReplayFormat::kChunkedVersion;
+    if (chunked) {
+        if (!join_chunks()) return false;
+    } else if (version == ReplayFormat::kFirstVersion) {
+        first_frame = ReplayFormat::kHeaderSize;
+    } else {
         return fail("replay version " + std::to_string(version) + " is not supported (only " +
+                    std::to_string(ReplayFormat::kFirstVersion) + " to " +
                     std::to_string(ReplayFormat::kVersion) + ")");
     }
-    game_seed = get_le(data, 10, 4);
-    first_frame = ReplayFormat::kHeaderSize;
+    game_seed = ReplayFormat::get_le(data, 10, 4);
 
     // Check every frame now, so that a bad file never starts a game.
     position = first_frame;
     current = Input::State{};
     std::uint32_t counted = 0;
     for (;;) {
-        if (position >= data.size()) return fail("truncated: the end of the recording is missing");
+        if (position >= data.size()) {
+            // The chunks written before a crash are whole and replay.
+            if (!chunked) return fail("truncated: the end of the recording is missing");
+            was_cut_off = true;
+            end = position;
+            frame_count = counted;
+            rewind();
+            return true;
+        }
         if (static_cast<unsigned char>(data[position]) == ReplayFormat::kEndMark) break;
         if (!decode()) return false;
         ++counted;
     }
     end = position;
     if (data.size() - end < 5) return fail("truncated in the closing frame count");
-    std::uint32_t const stated = get_le(data, end + 1, 4);
+    std::uint32_t const stated = ReplayFormat::get_le(data, end + 1, 4);
     if (stated != counted) {
         return fail("the file says " + std::to_string(stated) + " frames but holds " +
                     std::to_string(counted));
     }
-    if (data.size() != end + 5) return fail("unexpected bytes after the end of the recording");
+    if (data.size() != end + 5 || cut_in_chunk) {
+        return fail("unexpected bytes after the end of the recording");
+    }
     frame_count = counted;
     rewind();
+    return true;
+}
+
+bool ReplayReader::join_chunks() {
+    std::size_t const header = ReplayFormat::kHeaderSize;
+    if (data.size() < header + ReplayFormat::kChecksumSize) return fail("truncated in the header");
+    if (ReplayFormat::get_le(data, header, 4) != ReplayFormat::checksum(data.data(), header)) {
+        return fail("damaged header (its checksum does not match)");
+    }
+    // The payloads are moved down over the lengths and checksums, so that the
+    // frames follow the header as in the first version, in the same memory.
+    first_frame = header + ReplayFormat::kChecksumSize;
+    std::size_t read = first_frame;
+    std::size_t written = first_frame;
+    while (read < data.size()) {
+        std::size_t const left = data.size() - read;
+        if (left < ReplayFormat::kChunkLengthSize) {
+            cut_in_chunk = true;
+            break;
+        }
+        std::uint32_t const stated = ReplayFormat::get_le(data, read, 4);
+        std::size_t const length = stated;
+        if (ReplayFormat::get_le(data, read + 4, 4) != static_cast<std::uint32_t>(~stated) ||
+            length == 0 || length > ReplayFormat::kMaxChunk) {
+            return fail("damaged chunk length " + std::to_string(length) + " at byte " +
+                        std::to_string(read));
+        }
+        std::size_t const whole =
+            ReplayFormat::kChunkLengthSize + length + ReplayFormat::kChecksumSize;
+        if (left < whole) {
+            cut_in_chunk = true;
+            break;
+        }
+        std::size_t const sum_at = read + ReplayFormat::kChunkLengthSize + length;
+        if (ReplayFormat::get_le(data, sum_at, 4) !=
+            ReplayFormat::checksum(data.data() + read, ReplayFormat::kChunkLengthSize + length)) {
+            return fail("damaged chunk at byte " + std::to_string(read) +
+                        " (its checksum does not match)");
+        }
+        std::memmove(&data[written], &data[read + ReplayFormat::kChunkLengthSize], length);
+        written += length;
+        read += whole;
+    }
+    data.resize(written);
     return true;
 }
 
@@ -111,6 +163,8 @@ std::string const& ReplayReader::error() const { return error_text; }
 unsigned int ReplayReader::seed() const { return game_seed; }
 
 std::uint32_t ReplayReader::frames() const { return frame_count; }
+
+bool ReplayReader::cut_off() const { return was_cut_off; }
 
 bool ReplayReader::next() {
     if (position >= end) return false;
@@ -209,7 +263,7 @@ bool ReplayReader::varint(std::uint32_t& value) {
 
 bool ReplayReader::button_mask(std::uint32_t& mask, char const* what) {
     if (!varint(mask)) return false;
-    if (mask & ~ReplayFormat::kButtons) {
+    if (mask & ~ReplayFormat::known_buttons()) {
         return fail(std::string("unknown ") + what + " buttons in a frame");
     }
     return true;
@@ -218,5 +272,7 @@ bool ReplayReader::button_mask(std::uint32_t& mask, char const* what) {
 bool ReplayReader::fail(std::string const& what) {
     if (error_text.empty()) error_text = what;
     frame_count = 0;
+    was_cut_off = cut_in_chunk = false;
+    end = 0;
     return false;
 }

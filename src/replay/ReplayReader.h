@@ -21,6 +21,9 @@ public:
     std::string const& error() const;
     unsigned int seed() const;
     std::uint32_t frames() const;
+    // Whether the file was cut off, as by a crash while it was recorded:
+    // frames() then counts its whole part, which is all that is handed out.
+    bool cut_off() const;
 
     // Advances to the next frame; false after the last one.
     bool next();
@@ -34,6 +37,9 @@ private:
     // Decodes the frame at `position`; false with error_text set when the
     // bytes are no frame.
     bool decode();
+    // Checks a chunked file's header and chunks, and leaves the payloads of
+    // the whole chunks right after its header; false with error_text set.
+    bool join_chunks();
     bool byte(unsigned int& value);
     bool varint(std::uint32_t& value);
     bool button_mask(std::uint32_t& mask, char const* what);
@@ -46,6 +52,9 @@ private:
     std::size_t end = 0;
     unsigned int game_seed = 0;
     std::uint32_t frame_count = 0;
+    bool was_cut_off = false;
+    // The file ends inside a chunk.
+    bool cut_in_chunk = false;
     Input::State current;
     unsigned int frame_elapsed = 0;
 };

@@ -2,46 +2,99 @@
 
 #include "replay/ReplayFormat.h"
 
-#include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-namespace {
-
-// Frames are a few bytes each; the file is written in pieces of this size.
-constexpr std::size_t kFlushSize = 1 << 16;
-
-void put_le(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+ReplayWriter::~ReplayWriter() {
+    if (fd >= 0 && committed) write_chunk();
+    release();
 }
 
-}  // namespace
-
-void ReplayWriter::FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
-
 bool ReplayWriter::open(std::string const& name, unsigned int seed) {
+    release();
     path = name;
+    target = name;
+    beside.clear();
+    committed = false;
     error_text.clear();
     frame_count = 0;
     held = 0;
     axes.fill(0);
     text.clear();
     buffer.clear();
-    file.reset(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        fail(std::strerror(errno));
+    buffered_ms = 0;
+
+    struct stat info {};
+    bool const exists = stat(name.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
+        fail(std::strerror(EISDIR));
         return false;
     }
-    buffer.append(ReplayFormat::kMagic, sizeof ReplayFormat::kMagic);
-    put_le(buffer, ReplayFormat::kVersion, 2);
-    put_le(buffer, seed, 4);
-    flush();
-    return error_text.empty();
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A pipe without a reader is refused rather than waited for.
+        fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 && errno == ENXIO && S_ISFIFO(info.st_mode)) {
+            fail("a pipe that nothing reads from");
+            return false;
+        }
+        if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            fail(std::strerror(errno));
+            return false;
+        }
+        committed = true;
+    } else {
+        // Through a link, the file it names is replaced, and the link kept.
+        if (exists) {
+            std::unique_ptr<char, decltype(&std::free)> const real(realpath(name.c_str(), nullptr),
+                                                                   &std::free);
+            if (real) target = real.get();
+        }
+        // In the same folder, so that putting it in place is one rename.
+        std::string const stem = target + ".part" + std::to_string(getpid());
+        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+            beside = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+            fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) {
+            beside.clear();
+            fail(std::strerror(errno));
+            return false;
+        }
+        if (exists) fchmod(fd, info.st_mode & 07777);
+    }
+    // A standard stream that was closed must not end up in the recording.
+    if (fd <= STDERR_FILENO) {
+        int const moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        int const error = errno;
+        ::close(fd);
+        fd = moved;
+        if (fd < 0) {
+            fail(std::strerror(error));
+            return false;
+        }
+    }
+
+    std::string header(ReplayFormat::kMagic, sizeof ReplayFormat::kMagic);
+    ReplayFormat::put_le(header, ReplayFormat::kVersion, 2);
+    ReplayFormat::put_le(header, seed, 4);
+    ReplayFormat::put_le(header, ReplayFormat::checksum(header.data(), header.size()), 4);
+    return write_all(header);
+}
+
+void ReplayWriter::on_failure(std::function<void(std::string const&)> report) {
+    this->report = std::move(report);
 }
 
 void ReplayWriter::add(Input::State const& state, unsigned int elapsed) {
-    if (!file) return;
+    if (fd < 0) return;
     std::uint32_t const now_held = ReplayFormat::mask(state.held);
     std::uint32_t const pressed = ReplayFormat::mask(state.pressed);
     std::uint32_t const released = ReplayFormat::mask(state.released);
@@ -84,21 +137,70 @@ void ReplayWriter::add(Input::State const& state, unsigned int elapsed) {
     axes = state.axes;
     text = new_text;
     ++frame_count;
-    if (buffer.size() >= kFlushSize) flush();
+    buffered_ms += elapsed;
+    if (!committed) commit();
+    if (buffer.size() >= ReplayFormat::kChunkSize ||
+        buffered_ms >= ReplayFormat::kChunkMilliseconds) {
+        write_chunk();
+    }
 }
 
 bool ReplayWriter::close() {
-    if (!file) return error_text.empty();
+    if (fd < 0) return error_text.empty();
+    if (!committed) {
+        // The game never began: the named file stays as it was.
+        release();
+        return error_text.empty();
+    }
     buffer += static_cast<char>(ReplayFormat::kEndMark);
-    put_le(buffer, frame_count, 4);
-    flush();
-    if (std::fclose(file.release()) != 0 && error_text.empty()) fail(std::strerror(errno));
+    ReplayFormat::put_le(buffer, frame_count, 4);
+    write_chunk();
+    if (fd >= 0) {
+        int const status = ::close(fd);
+        fd = -1;
+        if (status != 0) fail(std::strerror(errno));
+    }
     return error_text.empty();
 }
 
 std::string const& ReplayWriter::error() const { return error_text; }
 
 std::uint32_t ReplayWriter::frames() const { return frame_count; }
+
+void ReplayWriter::commit() {
+    if (std::rename(beside.c_str(), target.c_str()) != 0) {
+        fail(std::strerror(errno));
+        return;
+    }
+    committed = true;
+}
+
+void ReplayWriter::write_chunk() {
+    if (buffer.empty() || fd < 0) return;
+    std::string chunk;
+    auto const length = static_cast<std::uint32_t>(buffer.size());
+    ReplayFormat::put_le(chunk, length, 4);
+    ReplayFormat::put_le(chunk, ~length, 4);
+    chunk += buffer;
+    ReplayFormat::put_le(chunk, ReplayFormat::checksum(chunk.data(), chunk.size()), 4);
+    buffer.clear();
+    buffered_ms = 0;
+    write_all(chunk);
+}
+
+bool ReplayWriter::write_all(std::string const& bytes) {
+    std::size_t done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+        ssize_t const wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            fail(wrote < 0 ? std::strerror(errno) : "nothing could be written");
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return fd >= 0;
+}
 
 void ReplayWriter::put_varint(std::uint32_t value) {
     while (value >= 0x80) {
@@ -108,13 +210,17 @@ void ReplayWriter::put_varint(std::uint32_t value) {
     buffer += static_cast<char>(value);
 }
 
-void ReplayWriter::flush() {
-    if (buffer.empty() || !file) return;
-    if (std::fwrite(buffer.data(), 1, buffer.size(), file.get()) != buffer.size() &&
-        error_text.empty()) {
-        fail(std::strerror(errno));
-    }
+void ReplayWriter::fail(std::string const& what) {
+    bool const first = error_text.empty();
+    if (first) error_text = path + ": " + what;
+    // Frames after a lost one would replay wrongly: the recording ends here.
+    release();
     buffer.clear();
+    if (first && report) report(error_text);
 }
 
-void ReplayWriter::fail(std::string const& what) { error_text = path + ": " + what; }
+void ReplayWriter::release() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    if (!committed && !beside.empty()) unlink(beside.c_str());
+}

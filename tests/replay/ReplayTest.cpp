@@ -96,13 +96,17 @@ TEST(Replay, APlayedGameReplaysToTheSameDigest) {
     EXPECT_EQ(replay(reader, false), recorded);
 
     // One frame a millisecond longer: the game ends elsewhere.
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    reader.rewind();
+    {
+        ReplayWriter changed;
+        ASSERT_TRUE(changed.open(path, reader.seed())) << changed.error();
+        for (std::uint32_t frame = 0; reader.next(); ++frame) {
+            changed.add(reader.state(), reader.elapsed() + (frame + 1 == reader.frames() ? 1 : 0));
+        }
+        ASSERT_TRUE(changed.close()) << changed.error();
+    }
+    ASSERT_TRUE(reader.open(path)) << reader.error();
     std::remove(path.c_str());
-    std::size_t const last_frame = bytes.size() - 5 - 2;
-    ASSERT_LT(static_cast<unsigned char>(bytes[last_frame + 1]), 0x7Fu);
-    bytes[last_frame + 1] = static_cast<char>(bytes[last_frame + 1] + 1);
-    ASSERT_TRUE(reader.load(bytes)) << reader.error();
     EXPECT_NE(replay(reader, false), recorded);
 }
 

@@ -1,0 +1,341 @@
+// The game itself in its replay and record modes, as a player or a script
+// runs it: signals, closed and full standard streams, a crash, no display,
+// no memory.
+#include "input_audio/Input.h"
+#include "replay/ReplayReader.h"
+#include "replay/ReplayWriter.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Button = Input::Button;
+
+std::string read_text(std::filesystem::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whether process `pid` catches `signal`, as SDL's handler does once the game
+// has started its devices.
+bool catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            unsigned long long const mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (signal - 1)) & 1u;
+        }
+    }
+    return false;
+}
+
+enum class Stream { File, Closed, Full };
+
+// One run of the game, in a scratch home of its own.
+struct GameOptions {
+    explicit GameOptions(std::vector<std::string> arguments) : arguments(std::move(arguments)) {}
+
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> environment;  // an empty value removes it
+    Stream out = Stream::File;
+    Stream err = Stream::File;
+    // Sent once the game handles it; or called with the pid, for what a test
+    // does to a running game.
+    int signal = 0;
+    std::function<void(pid_t)> while_running;
+    rlim_t data_limit = RLIM_INFINITY;
+    // The largest file the game may write, as on a disk that fills up.
+    rlim_t file_limit = RLIM_INFINITY;
+};
+
+struct Outcome {
+    int status = -1;  // the exit status, or minus the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+class GameRun : public ::testing::Test {
+protected:
+    TempFolder home;
+    std::filesystem::path const root = std::filesystem::current_path();
+
+    Outcome run(GameOptions const& how) {
+        std::map<std::string, std::string> changes = {
+            {"HOME", home.path().string()},
+            {"XDG_CONFIG_HOME", (home.path() / "config").string()},
+            {"QUELVANE_DATA_DIR", (root / "content").string()},
+            {"SDL_VIDEODRIVER", "offscreen"},
+            {"SDL_RENDER_DRIVER", "software"},
+            {"SDL_AUDIODRIVER", "dummy"},
+            // SDL unloads libraries that keep allocations of theirs.
+            {"ASAN_OPTIONS",
+             std::string(std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS")
+                                                                : "") +
+                 ":detect_leaks=0"}};
+        for (auto const& [key, value] : how.environment) changes[key] = value;
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            std::string const variable = *entry;
+            if (changes.count(variable.substr(0, variable.find('='))) == 0) {
+                variables.push_back(variable);
+            }
+        }
+        for (auto const& [key, value] : changes) {
+            if (!value.empty()) variables.push_back(key + "=" + value);
+        }
+        std::vector<char*> envp;
+        for (auto& variable : variables) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::string binary = QUELVANE_BINARY;
+        std::vector<std::string> arguments = how.arguments;
+        std::vector<char*> argv{binary.data()};
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+
+        std::filesystem::path const out_file = home.path() / "stdout.txt";
+        std::filesystem::path const err_file = home.path() / "stderr.txt";
+        auto const open_stream = [](Stream stream, std::filesystem::path const& file) {
+            if (stream == Stream::Full) return open("/dev/full", O_WRONLY);
+            return open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        };
+        int const out = open_stream(how.out, out_file);
+        int const err = open_stream(how.err, err_file);
+        pid_t const pid = fork();
+        if (pid == 0) {
+            dup2(out, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            if (how.out == Stream::Closed) close(STDOUT_FILENO);
+            if (how.err == Stream::Closed) close(STDERR_FILENO);
+            if (how.data_limit != RLIM_INFINITY) {
+                struct rlimit const limit{how.data_limit, how.data_limit};
+                setrlimit(RLIMIT_DATA, &limit);
+            }
+            if (how.file_limit != RLIM_INFINITY) {
+                struct rlimit const limit{how.file_limit, how.file_limit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                signal(SIGXFSZ, SIG_IGN);
+            }
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(out);
+        close(err);
+
+        Outcome outcome;
+        auto const start = std::chrono::steady_clock::now();
+        bool acted = how.signal == 0 && !how.while_running;
+        int status = 0;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+                break;
+            }
+            if (!acted && how.signal != 0 && catches(pid, how.signal)) {
+                kill(pid, how.signal);
+                acted = true;
+            }
+            if (!acted && how.while_running) {
+                how.while_running(pid);
+                acted = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (outcome.status == -1) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        outcome.out = read_text(out_file);
+        outcome.err = read_text(err_file);
+        return outcome;
+    }
+
+    // A replay of `frames` frames of `elapsed` ms on the title screen, with
+    // the buttons of `presses` pressed, one a frame, from the first frame.
+    std::string write_replay(std::string const& name, std::uint32_t frames, unsigned int elapsed,
+                             std::vector<Button> const& presses = {}) {
+        std::string const path = (home.path() / name).string();
+        ReplayWriter writer;
+        EXPECT_TRUE(writer.open(path, 77)) << writer.error();
+        for (std::uint32_t frame = 0; frame < frames; ++frame) {
+            Input::State state;
+            if (frame < presses.size()) state.held = state.pressed = {presses[frame]};
+            if (frame > 0 && frame <= presses.size()) state.released = {presses[frame - 1]};
+            writer.add(state, elapsed);
+        }
+        EXPECT_TRUE(writer.close()) << writer.error();
+        return path;
+    }
+};
+
+// Whether `out` is the one line of a digest, marked as partial or not.
+bool is_digest(std::string const& out, bool partial) {
+    std::string const end = partial ? " (partial)\n" : "\n";
+    std::size_t const digits = 16;
+    return out.size() == 8 + digits + end.size() && out.rfind("digest: ", 0) == 0 &&
+           out.find_first_not_of("0123456789abcdef", 8) == 8 + digits &&
+           out.compare(8 + digits, end.size(), end) == 0;
+}
+
+// F and F12 in a replay switch the window and would take a picture, but the
+// player's settings and pictures are not touched.
+TEST_F(GameRun, AReplayWritesNoneOfThePlayersFiles) {
+    std::string const replay =
+        write_replay("presses.qvr", 6, 16, {Button::Fullscreen, Button::Screenshot});
+    Outcome const outcome = run(GameOptions({"--replay", replay}));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(is_digest(outcome.out, false)) << outcome.out;
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "config" / "quelvane"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "Pictures"));
+}
+
+// SIGINT and SIGTERM stop a replay, windowed or fast, as they stop the game:
+// the digest of where it stopped is marked, and so is the status.
+TEST_F(GameRun, AStoppedReplayPrintsAPartialDigestAndExitsWithThree) {
+    std::string const slow = write_replay("slow.qvr", 3, 10000);
+    std::string const long_replay = write_replay("long.qvr", 1000000, 16);
+    struct Case {
+        std::vector<std::string> arguments;
+        int signal;
+    };
+    for (Case const& c :
+         {Case{{"--replay", slow}, SIGINT}, Case{{"--replay", long_replay, "--fast"}, SIGTERM}}) {
+        GameOptions how(c.arguments);
+        how.signal = c.signal;
+        Outcome const outcome = run(how);
+        EXPECT_EQ(outcome.status, 3) << c.arguments.back() << "\n" << outcome.err;
+        EXPECT_TRUE(is_digest(outcome.out, true)) << outcome.out;
+    }
+}
+
+TEST_F(GameRun, ADigestThatCannotBeWrittenFailsTheRun) {
+    std::string const replay = write_replay("short.qvr", 10, 16);
+    for (Stream const out : {Stream::Closed, Stream::Full}) {
+        GameOptions how({"--replay", replay, "--fast"});
+        how.out = out;
+        Outcome const outcome = run(how);
+        EXPECT_EQ(outcome.status, 1) << outcome.err;
+        EXPECT_NE(outcome.err.find("quelvane: cannot write the digest: "), std::string::npos)
+            << outcome.err;
+    }
+}
+
+// A recording killed while it plays, its standard error closed so that
+// nothing of the game's own can slip into the file: what reached the disk
+// replays, with one line saying the file was cut off.
+TEST_F(GameRun, ARecordingKilledWhileItPlaysReplaysUpToWhereItWasCut) {
+    std::filesystem::path const recording = home.path() / "crash.qvr";
+    GameOptions how({"--seed", "5", "--record", recording.string()});
+    how.err = Stream::Closed;
+    how.while_running = [&recording](pid_t pid) {
+        // Until the first chunk of frames is on the disk.
+        for (int wait = 0; wait < 3000; ++wait) {
+            std::error_code error;
+            if (std::filesystem::file_size(recording, error) > 18 + 12 && !error) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(pid, SIGKILL);
+    };
+    EXPECT_EQ(run(how).status, -SIGKILL);
+
+    ReplayReader reader;
+    ASSERT_TRUE(reader.open(recording.string())) << reader.error();
+    EXPECT_TRUE(reader.cut_off());
+    EXPECT_GT(reader.frames(), 0u);
+    Outcome const replayed = run(GameOptions({"--replay", recording.string(), "--fast"}));
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_TRUE(is_digest(replayed.out, false)) << replayed.out;
+    EXPECT_EQ(replayed.err, "quelvane: " + recording.string() +
+                                " was cut off (its game did not end it); replaying its " +
+                                std::to_string(reader.frames()) + " frames\n");
+}
+
+// A disk that fills up while the game is recorded: said once, when it
+// happens; the game plays on until it is asked to quit, and its status says
+// the recording failed.
+TEST_F(GameRun, AFullDiskIsReportedOnceAndTheGamePlaysOn) {
+    std::filesystem::path const recording = home.path() / "full.qvr";
+    std::filesystem::path const err = home.path() / "stderr.txt";
+    GameOptions how({"--seed", "5", "--record", recording.string()});
+    how.file_limit = 200;
+    bool played_on = false;
+    how.while_running = [&err, &played_on](pid_t pid) {
+        for (int wait = 0; wait < 3000 && read_text(err).empty(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Running, not a zombie: "pid (name) state ...".
+        std::string const stat = read_text("/proc/" + std::to_string(pid) + "/stat");
+        std::size_t const name_end = stat.rfind(')');
+        played_on = name_end != std::string::npos && stat.size() > name_end + 2 &&
+                    stat[name_end + 2] != 'Z';
+        kill(pid, SIGTERM);
+    };
+    Outcome const outcome = run(how);
+    EXPECT_TRUE(played_on);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "quelvane: cannot record to " + recording.string() +
+                               ": File too large; the game plays on unrecorded\n");
+    EXPECT_EQ(outcome.out, "");
+    ReplayReader reader;
+    ASSERT_TRUE(reader.open(recording.string())) << reader.error();
+    EXPECT_TRUE(reader.cut_off());
+}
+
+// Without a display the game never starts, so the file named to record to
+// stays as it was, and nothing is left beside it.
+TEST_F(GameRun, ARecordingThatNeverBeginsLeavesTheFileAsItWas) {
+    std::filesystem::path const folder = home.path() / "recordings";
+    std::filesystem::create_directories(folder);
+    std::filesystem::path const precious = folder / "precious.qvr";
+    std::ofstream(precious) << "an older game";
+    GameOptions how({"--record", precious.string()});
+    how.environment = {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+    Outcome const outcome = run(how);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_EQ(read_text(precious), "an older game");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// Out of memory: one line and status 1, not an abort. The limit on the
+// process's data is far below what reading a large replay file takes.
+TEST_F(GameRun, OutOfMemoryIsOneLineAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory needs more than the limit";
+#endif
+    std::filesystem::path const large = home.path() / "large.qvr";
+    std::ofstream(large).close();
+    std::filesystem::resize_file(large, 60u << 20);
+    GameOptions how({"--replay", large.string(), "--fast"});
+    how.data_limit = 32u << 20;
+    Outcome const outcome = run(how);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "quelvane: out of memory\n");
+}
+
+}  // namespace
