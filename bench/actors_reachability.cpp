@@ -1,4 +1,5 @@
 #include "actors/Reachability.h"
+#include "actors/SimulatedRoute.h"
 #include "world/Planet.h"
 
 #include <benchmark/benchmark.h>
@@ -58,5 +59,58 @@ void Actors_ReachabilityOverPlanetBuild(benchmark::State& state) {
     state.counters["route_over_build"] = route_seconds / build_seconds;
 }
 BENCHMARK(Actors_ReachabilityOverPlanetBuild)->Unit(benchmark::kMillisecond);
+
+// "What can a player standing here with this much power still collect":
+// the route from standing places along each planet's landing route, with 0
+// to 5 boosts left. Read the median with --benchmark_repetitions.
+void Actors_ReachableFromHere(benchmark::State& state) {
+    std::vector<std::unique_ptr<Planet>> planets;
+    struct Ask {
+        Planet const* planet;
+        Reachability::Place place;
+        int power;
+    };
+    std::vector<Ask> asks;
+    for (unsigned int seed : kSeeds) {
+        planets.push_back(generated(seed));
+        Reachability const route(*planets.back());
+        std::size_t n = 0;
+        for (Reachability::Step const& step : route.steps()) {
+            if (n++ % 8 == 0) {
+                asks.push_back({planets.back().get(), step.to, static_cast<int>(n % 6)});
+            }
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Ask const& ask = asks[i++ % asks.size()];
+        Reachability const here(*ask.planet, ask.place, ask.power);
+        benchmark::DoNotOptimize(here.count());
+    }
+}
+BENCHMARK(Actors_ReachableFromHere)->Unit(benchmark::kMillisecond);
+
+// The route on simulated moves against the planet build it follows, on the
+// quickest of the seeds: seconds an iteration, so one each.
+void Actors_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
+    double build_seconds = 0;
+    double route_seconds = 0;
+    long crystals = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto planet = generated(kSeeds[0]);
+        build_seconds += seconds_since(start);
+        start = std::chrono::steady_clock::now();
+        SimulatedRoute const route(*planet);
+        crystals += route.count();
+        route_seconds += seconds_since(start);
+    }
+    double const n = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = 1000 * build_seconds / n;
+    state.counters["route_ms"] = 1000 * route_seconds / n;
+    state.counters["route_over_build"] = route_seconds / build_seconds;
+    state.counters["crystals"] = static_cast<double>(crystals) / n;
+}
+BENCHMARK(Actors_SimulatedRouteOverPlanetBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

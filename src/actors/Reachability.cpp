@@ -3,6 +3,7 @@
 #include "actors/Item.h"
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
+#include "actors/RoutePlanner.h"
 #include "world/Planet.h"
 
 #include <algorithm>
@@ -49,6 +50,9 @@ public:
                !solid(column, row - 2);
     }
 
+    // Whether the tile numbered `node` (on the planet) is solid.
+    bool solid_node(int node) const { return solid_[node] != 0; }
+
 private:
     std::vector<std::uint8_t> solid_;
 };
@@ -61,23 +65,21 @@ struct Runs {
     std::vector<std::int16_t> floor;
 
     explicit Runs(Grid const& grid) : top(kNodes), floor(kNodes) {
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
-                bool const here = grid.solid(column, row);
-                int const id = node_of(column, row);
-                if (row > 0 && grid.solid(column, row - 1) == here) {
-                    top[id] = top[id - kColumns];
-                } else {
-                    top[id] = static_cast<std::int16_t>((row == 0 && !here) ? kSky : row);
-                }
-            }
+        for (int id = 0; id < kColumns; ++id) {
+            top[id] = static_cast<std::int16_t>(grid.solid_node(id) ? 0 : kSky);
         }
-        for (int row = kRows - 1; row >= 0; --row) {
-            for (int column = 0; column < kColumns; ++column) {
-                int const id = node_of(column, row);
-                int const below = row == kRows - 1 ? kRows : floor[id + kColumns];
-                floor[id] = static_cast<std::int16_t>(grid.solid(column, row) ? row : below);
-            }
+        for (int id = kColumns; id < kNodes; ++id) {
+            bool const here = grid.solid_node(id);
+            top[id] = here == grid.solid_node(id - kColumns)
+                          ? top[id - kColumns]
+                          : static_cast<std::int16_t>(id / kColumns);
+        }
+        for (int id = kNodes - kColumns; id < kNodes; ++id) {
+            floor[id] = static_cast<std::int16_t>(grid.solid_node(id) ? kRows - 1 : kRows);
+        }
+        for (int id = kNodes - kColumns - 1; id >= 0; --id) {
+            floor[id] = grid.solid_node(id) ? static_cast<std::int16_t>(id / kColumns)
+                                            : floor[id + kColumns];
         }
     }
 };
@@ -163,70 +165,29 @@ struct Edge {
     int boosts = 0;
 };
 
-}  // namespace
+// The standing places, numbered row by row.
+struct Places {
+    std::vector<int> nodes;
+    std::vector<int> place_of = std::vector<int>(kNodes, kNone);
 
-Reachability::Reachability(Planet const& planet)
-    : Reachability(planet,
-                   landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY)) {}
-
-Reachability::Reachability(Planet const& planet, Place start)
-    : Reachability(planet, start, kMaxBoosts) {}
-
-Reachability::Reachability(Planet const& planet, Place start, int max_boosts)
-    : start_(start), max_boosts_(std::max(max_boosts, 0)) {
-    solve(planet);
-}
-
-int Reachability::count() const { return static_cast<int>(crystals_.size()); }
-
-int Reachability::boosts() const { return boosts_; }
-
-Reachability::Place Reachability::start() const { return start_; }
-
-std::vector<Reachability::Step> const& Reachability::steps() const { return steps_; }
-
-std::vector<Reachability::Place> const& Reachability::crystals() const { return crystals_; }
-
-Reachability::Place Reachability::landing_place(Planet const& planet, double x, double y) {
-    // The player's vertical box spans x - 4 .. x + 4; it lands on the first
-    // solid tile under either of the columns it covers.
-    int const left = static_cast<int>(std::floor((x - 4) / kTile));
-    int const right = static_cast<int>(std::floor((x + 4) / kTile));
-    for (int row = std::max(0, static_cast<int>(std::floor(y / kTile))); row < kRows; ++row) {
-        for (int column = left; column <= right; ++column) {
-            if (Planet::solid(planet.get_tile(column, row).value)) {
-                return Place{wrap(column), row};
-            }
+    explicit Places(Grid const& grid) {
+        for (int id = 0; id < kNodes; ++id) {
+            bool const stands = grid.solid_node(id) &&
+                                (id < kColumns || !grid.solid_node(id - kColumns)) &&
+                                (id < 2 * kColumns || !grid.solid_node(id - 2 * kColumns));
+            if (!stands) continue;
+            place_of[id] = static_cast<int>(nodes.size());
+            nodes.push_back(id);
         }
     }
-    return Place{wrap(left), kRows};
-}
 
-void Reachability::solve(Planet const& planet) {
-    steps_.clear();
-    crystals_.clear();
-    boosts_ = 0;
-    Grid const grid(planet);
-    if (!grid.standing(start_.column, start_.row) || !(planet.gravity() > 0)) return;
-    start_.column = wrap(start_.column);
-    Runs const runs(grid);
+    int operator()(int column, int row) const { return place_of[node_of(column, row)]; }
+};
 
-    // Standing places, numbered row by row.
-    std::vector<int> places;
-    std::vector<int> place_of(kNodes, kNone);
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            if (!grid.standing(column, row)) continue;
-            place_of[node_of(column, row)] = static_cast<int>(places.size());
-            places.push_back(node_of(column, row));
-        }
-    }
-    int const count = static_cast<int>(places.size());
-    auto const place = [&](int column, int row) { return place_of[node_of(column, row)]; };
-
-    // The crystals at each standing place: those whose box holds the feet of
-    // a player standing in the middle of the place.
-    std::vector<std::uint8_t> crystals_at(count, 0);
+// The crystals at each standing place: those whose box holds the feet of a
+// player standing in the middle of the place.
+std::vector<std::uint8_t> crystals_at(Planet const& planet, Grid const& grid, Places const& place) {
+    std::vector<std::uint8_t> crystals(place.nodes.size(), 0);
     for (Item const& item : planet.items) {
         if (item.type != Item::Type::Crystal) continue;
         int const column = static_cast<int>(std::floor(item.x / kTile));
@@ -236,16 +197,31 @@ void Reachability::solve(Planet const& planet) {
             !item.rect().contains(kTile * column + kTile * 0.5, kTile * feet)) {
             continue;
         }
-        std::uint8_t& here = crystals_at[place(column, feet)];
+        std::uint8_t& here = crystals[place(column, feet)];
         here = static_cast<std::uint8_t>(std::min(here + 1, 255));
     }
+    return crystals;
+}
 
-    // The moves out of every standing place, listed place by place.
+// The moves out of every standing place the start reaches, listed place by
+// place: the moves out of place p are edges[first_edge[p]] ..
+// edges[first_edge[p + 1] - 1]; none out of a place it does not reach.
+void list_moves(Planet const& planet, Grid const& grid, Runs const& runs, Places const& place,
+                int start, std::vector<int>& first_edge, std::vector<Edge>& edges) {
+    using Move = Reachability::Move;
+    std::vector<int> const& places = place.nodes;
+    int const count = static_cast<int>(places.size());
+    first_edge.assign(count + 1, 0);
+    edges.clear();
     double const g = planet.gravity();
     Motion const motion(g);
-    std::vector<int> first_edge(count + 1, 0);
-    std::vector<Edge> edges;
-    edges.reserve(4 * places.size());
+    // The places the start reaches, in the order found, with their moves.
+    std::vector<Edge> raw;
+    std::vector<int> begin(count, 0);
+    std::vector<int> end(count, 0);
+    std::vector<char> seen(count, 0);
+    std::vector<int> queue(1, start);
+    seen[start] = 1;
     // The highest row the player's head may reach with n boosts from a floor.
     auto const top_row = [&](int row, int n) {
         return static_cast<int>(std::floor((kTile * row - motion.headroom(n)) / kTile));
@@ -256,10 +232,11 @@ void Reachability::solve(Planet const& planet) {
         if (grid.solid(column, bottom)) return false;
         return runs.top[node_of(column, bottom)] <= top;
     };
-    for (int p = 0; p < count; ++p) {
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        int const p = queue[head];
         int const column = column_of(places[p]);
         int const row = row_of(places[p]);
-        first_edge[p] = static_cast<int>(edges.size());
+        begin[p] = static_cast<int>(raw.size());
         for (int step : {-1, 1}) {
             int const next = column + step;
             // Straight up, then over onto the highest floor of the next
@@ -267,7 +244,7 @@ void Reachability::solve(Planet const& planet) {
             // over the player may stop the rise early.
             int const ceiling = row > 0 ? runs.top[node_of(column, row - 1)] : kSky;
             double const gap = kTile * (row - ceiling);
-            for (int n = 0; n <= kMaxBoosts; ++n) {
+            for (int n = 0; n <= Reachability::kMaxBoosts; ++n) {
                 double const high =
                     n == 0 ? std::min(motion.rise, gap - 28) + 33 : motion.headroom(n);
                 int const top = static_cast<int>(std::floor((kTile * row - high) / kTile));
@@ -278,17 +255,17 @@ void Reachability::solve(Planet const& planet) {
                 if (ledge >= row || !grid.standing(next, ledge)) continue;
                 int const k = row - ledge;
                 if (n == 0 ? motion.climbs_under(k, gap) : motion.climbs(k, n)) {
-                    edges.push_back(Edge{place(next, ledge), n == 0 ? Move::Jump : Move::Boost, n});
+                    raw.push_back(Edge{place(next, ledge), n == 0 ? Move::Jump : Move::Boost, n});
                     break;
                 }
             }
             if (grid.solid(next, row - 1) || grid.solid(next, row - 2)) continue;
             if (grid.solid(next, row)) {
-                edges.push_back(Edge{place(next, row), Move::Walk, 0});
+                raw.push_back(Edge{place(next, row), Move::Walk, 0});
                 continue;
             }
             if (int const floor = runs.floor[node_of(next, row)]; floor < kRows) {
-                edges.push_back(Edge{place(next, floor), Move::Fall, 0});
+                raw.push_back(Edge{place(next, floor), Move::Fall, 0});
             }
 
             // Leaps over open columns, from rest at the edge: the player's
@@ -336,208 +313,98 @@ void Reachability::solve(Planet const& planet) {
                     platform += kTile;
                 }
                 if (4 + motion.farthest(down) >= platform - 1) continue;
-                edges.push_back(Edge{place(target, floor), Move::Leap, 0});
+                raw.push_back(Edge{place(target, floor), Move::Leap, 0});
             }
         }
+        end[p] = static_cast<int>(raw.size());
+        for (int e = begin[p]; e < end[p]; ++e) {
+            int const to = raw[e].to;
+            if (!seen[to]) {
+                seen[to] = 1;
+                queue.push_back(to);
+            }
+        }
+    }
+    for (int p = 0; p < count; ++p) {
+        first_edge[p] = static_cast<int>(edges.size());
+        edges.insert(edges.end(), raw.begin() + begin[p], raw.begin() + end[p]);
     }
     first_edge[count] = static_cast<int>(edges.size());
+}
 
-    // Places joined both ways by free moves, by Tarjan's method without recursion.
-    // Components are numbered sinks first, so every free move between two
-    // components goes to a lower number.
-    auto const free_move = [&](int e) { return edges[e].move != Move::Boost; };
-    std::vector<int> component(count, kNone);
-    std::vector<int> order(count, kNone);
-    std::vector<int> low(count, 0);
-    std::vector<int> stack;
-    std::vector<std::pair<int, int>> calls;
-    int counter = 0;
-    int components = 0;
-    for (int root = 0; root < count; ++root) {
-        if (order[root] != kNone) continue;
-        calls.push_back({root, first_edge[root]});
-        order[root] = low[root] = counter++;
-        stack.push_back(root);
-        while (!calls.empty()) {
-            auto& [id, e] = calls.back();
-            if (e < first_edge[id + 1]) {
-                int const edge = e++;
-                if (!free_move(edge)) continue;
-                int const next = edges[edge].to;
-                if (order[next] == kNone) {
-                    order[next] = low[next] = counter++;
-                    stack.push_back(next);
-                    calls.push_back({next, first_edge[next]});
-                } else if (component[next] == kNone) {
-                    low[id] = std::min(low[id], order[next]);
-                }
-                continue;
-            }
-            int const done = id;
-            calls.pop_back();
-            if (!calls.empty()) {
-                low[calls.back().first] = std::min(low[calls.back().first], low[done]);
-            }
-            if (low[done] == order[done]) {
-                int member = kNone;
-                do {
-                    member = stack.back();
-                    stack.pop_back();
-                    component[member] = components;
-                } while (member != done);
-                ++components;
+}  // namespace
+
+Reachability::Reachability(Planet const& planet)
+    : Reachability(planet,
+                   landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY)) {}
+
+Reachability::Reachability(Planet const& planet, Place start)
+    : Reachability(planet, start, kMaxBoosts) {}
+
+Reachability::Reachability(Planet const& planet, Place start, int max_boosts)
+    : start_(start), max_boosts_(std::max(max_boosts, 0)) {
+    solve(planet);
+}
+
+int Reachability::count() const { return static_cast<int>(crystals_.size()); }
+
+int Reachability::boosts() const { return boosts_; }
+
+Reachability::Place Reachability::start() const { return start_; }
+
+std::vector<Reachability::Step> const& Reachability::steps() const { return steps_; }
+
+std::vector<Reachability::Place> const& Reachability::crystals() const { return crystals_; }
+
+Reachability::Place Reachability::landing_place(Planet const& planet, double x, double y) {
+    // The player's vertical box spans x - 4 .. x + 4; it lands on the first
+    // solid tile under either of the columns it covers.
+    int const left = static_cast<int>(std::floor((x - 4) / kTile));
+    int const right = static_cast<int>(std::floor((x + 4) / kTile));
+    for (int row = std::max(0, static_cast<int>(std::floor(y / kTile))); row < kRows; ++row) {
+        for (int column = left; column <= right; ++column) {
+            if (Planet::solid(planet.get_tile(column, row).value)) {
+                return Place{wrap(column), row};
             }
         }
     }
+    return Place{wrap(left), kRows};
+}
 
-    std::vector<int> worth(components, 0);
-    std::vector<int> first(components + 1, 0);
-    for (int id = 0; id < count; ++id) {
-        worth[component[id]] += crystals_at[id];
-        ++first[component[id] + 1];
-    }
-    std::partial_sum(first.begin(), first.end(), first.begin());
-    std::vector<int> members(count);
-    {
-        std::vector<int> fill(first.begin(), first.end() - 1);
-        for (int id = 0; id < count; ++id) members[fill[component[id]]++] = id;
-    }
+void Reachability::solve(Planet const& planet) {
+    steps_.clear();
+    crystals_.clear();
+    boosts_ = 0;
+    Grid const grid(planet);
+    if (!grid.standing(start_.column, start_.row) || !(planet.gravity() > 0)) return;
+    start_.column = wrap(start_.column);
+    Runs const runs(grid);
+    Places const place(grid);
+    std::vector<std::uint8_t> const crystals = crystals_at(planet, grid, place);
+    std::vector<int> first_edge;
+    std::vector<Edge> edges;
+    list_moves(planet, grid, runs, place, place(start_.column, start_.row), first_edge, edges);
 
-    // The most crystals on arriving in each component with b boosts fired,
-    // over the components in order of free moves, layer by layer.
-    int const layers = max_boosts_ + 1;
-    struct State {
-        int best = kNone;
-        int parent = kNone;
-        int edge = kNone;
+    std::vector<RoutePlanner::Arc> arcs(edges.size());
+    for (std::size_t e = 0; e < edges.size(); ++e) arcs[e] = {edges[e].to, edges[e].boosts};
+    RoutePlanner const planner(first_edge, arcs, crystals, place(start_.column, start_.row),
+                               max_boosts_);
+    auto const place_at = [&](int id) {
+        return Place{column_of(place.nodes[id]), row_of(place.nodes[id])};
     };
-    std::vector<State> states(layers * components);
-    int const start = place(start_.column, start_.row);
-    states[component[start]] = State{worth[component[start]], kNone, kNone};
-    for (int b = 0; b < layers; ++b) {
-        for (int c = components - 1; c >= 0; --c) {
-            int const here = b * components + c;
-            if (states[here].best == kNone) continue;
-            for (int i = first[c]; i < first[c + 1]; ++i) {
-                int const id = members[i];
-                for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) {
-                    int const to = component[edges[e].to];
-                    int const layer = b + edges[e].boosts;
-                    if (to == c || layer >= layers) continue;
-                    State& there = states[layer * components + to];
-                    int const value = states[here].best + worth[to];
-                    if (value > there.best) there = State{value, here, e};
-                }
-            }
-        }
-    }
-
-    // A route may come back to a component it has left, so the layers can
-    // count one twice; take the end whose route collects the most distinct.
-    std::vector<int> ends;
-    for (int s = 0; s < layers * components; ++s) {
-        if (states[s].best != kNone) ends.push_back(s);
-    }
-    std::stable_sort(ends.begin(), ends.end(),
-                     [&](int a, int b) { return states[a].best > states[b].best; });
-    std::vector<int> chosen;
-    int chosen_value = kNone;
-    std::vector<char> seen(components, 0);
-    for (int end : ends) {
-        if (states[end].best <= chosen_value) break;
-        std::vector<int> path;
-        for (int s = end; s != kNone; s = states[s].parent) path.push_back(s);
-        std::reverse(path.begin(), path.end());
-        int value = 0;
-        for (int s : path) {
-            int const c = s % components;
-            if (!seen[c]) value += worth[c];
-            seen[c] = 1;
-        }
-        for (int s : path) seen[s % components] = 0;
-        if (value > chosen_value) {
-            chosen_value = value;
-            chosen = std::move(path);
-        }
-    }
-
-    // Walk the chosen components: in each, to the nearest crystal not yet
-    // taken until none is left, then to where the route leaves it.
-    std::vector<char> taken(count, 0);
-    std::vector<int> stamp(count, kNone);
-    std::vector<int> came_by(count, kNone);
-    std::vector<int> queue;
-    int search = 0;
-    auto const arrive = [&](int id, Step* step) {
-        if (taken[id] || crystals_at[id] == 0) return;
-        taken[id] = 1;
-        for (int i = 0; i < crystals_at[id]; ++i) {
-            crystals_.push_back(Place{column_of(places[id]), row_of(places[id]) - 1});
-        }
-        if (step != nullptr) step->crystals = crystals_at[id];
-    };
-    auto const take = [&](int from, int e) {
-        Edge const& edge = edges[e];
+    for (RoutePlanner::Leg const& leg : planner.legs()) {
         Step step;
-        step.move = edge.move;
-        step.from = Place{column_of(places[from]), row_of(places[from])};
-        step.to = Place{column_of(places[edge.to]), row_of(places[edge.to])};
-        step.boosts = edge.boosts;
-        arrive(edge.to, &step);
-        boosts_ += edge.boosts;
+        step.move = edges[leg.arc].move;
+        step.from = place_at(planner.source(leg.arc));
+        step.to = place_at(edges[leg.arc].to);
+        step.boosts = edges[leg.arc].boosts;
+        step.crystals = leg.crystals;
+        boosts_ += step.boosts;
         steps_.push_back(step);
-        return edge.to;
-    };
-    std::vector<int> source(edges.size());
-    for (int id = 0; id < count; ++id) {
-        for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) source[e] = id;
     }
-    // Free moves inside one component from `from` to the nearest place that
-    // `wanted` accepts; returns it, or kNone.
-    auto const go = [&](int from, auto const& wanted) {
-        int const c = component[from];
-        ++search;
-        queue.assign(1, from);
-        stamp[from] = search;
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            int const id = queue[head];
-            if (wanted(id)) {
-                std::vector<int> path;
-                for (int at = id; at != from; at = source[came_by[at]]) {
-                    path.push_back(came_by[at]);
-                }
-                int at = from;
-                for (auto it = path.rbegin(); it != path.rend(); ++it) at = take(at, *it);
-                return id;
-            }
-            for (int e = first_edge[id]; e < first_edge[id + 1]; ++e) {
-                int const next = edges[e].to;
-                if (!free_move(e) || component[next] != c || stamp[next] == search) continue;
-                stamp[next] = search;
-                came_by[next] = e;
-                queue.push_back(next);
-            }
+    for (int id : planner.collected()) {
+        for (int i = 0; i < crystals[id]; ++i) {
+            crystals_.push_back(Place{place_at(id).column, place_at(id).row - 1});
         }
-        return kNone;
-    };
-
-    int at = start;
-    arrive(at, nullptr);
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        for (;;) {
-            int const next = go(at, [&](int id) { return crystals_at[id] > 0 && !taken[id]; });
-            if (next == kNone) break;
-            at = next;
-        }
-        if (i + 1 == chosen.size()) break;
-        int const onward = states[chosen[i + 1]].edge;
-        at = go(at, [&](int id) { return id == source[onward]; });
-        at = take(at, onward);
-    }
-
-    // Moves after the last crystal gain nothing.
-    while (!steps_.empty() && steps_.back().crystals == 0) {
-        boosts_ -= steps_.back().boosts;
-        steps_.pop_back();
     }
 }

@@ -1,22 +1,24 @@
 #include "Autoplayer.h"
 
 #include "engine/Game.h"
+#include "engine/UniformInt.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 
 #include <utility>
 
-Autoplayer::Autoplayer(Game& game, int planets) : game(game), planets(planets) {}
+Autoplayer::Autoplayer(Game& game, int planets, Pace pace, bool whole_route)
+    : game(game), planets(planets), pace(pace), whole_route(whole_route), jitter(pace.seed) {}
 
 Autoplayer::~Autoplayer() = default;
 
 std::vector<Autoplayer::Visit> const& Autoplayer::visits() const { return done; }
 
 bool Autoplayer::next_frame(Input& input, unsigned int& elapsed) {
-    elapsed = FrameModel::kFrame;
+    elapsed = pace.jitter ? static_cast<unsigned int>(UniformInt(16, 17)(jitter)) : pace.frame_ms;
     ++frames;
     if (auto const* planet = dynamic_cast<PlanetScreen const*>(game.current_screen())) {
-        return on_planet(*planet, input);
+        return on_planet(*planet, input, elapsed);
     }
     pilot.reset();
     leaving = false;
@@ -30,7 +32,7 @@ bool Autoplayer::next_frame(Input& input, unsigned int& elapsed) {
     return true;
 }
 
-bool Autoplayer::on_planet(PlanetScreen const& screen, Input& input) {
+bool Autoplayer::on_planet(PlanetScreen const& screen, Input& input, unsigned int elapsed) {
     if (leaving) {
         input.hold_only({});
         return true;
@@ -43,10 +45,12 @@ bool Autoplayer::on_planet(PlanetScreen const& screen, Input& input) {
         visit.seed = static_cast<unsigned int>(handed.rng());
         visit.name = screen.get_planet().name;
         visit.required = state.required_crystals();
-        pilot = std::make_unique<PlanetPilot>(screen, *game.get_audio());
+        pilot = std::make_unique<PlanetPilot>(screen, whole_route);
         visit.quota = pilot->quota();
-        visit.reachable = pilot->reachability().count();
+        visit.reachable = screen.get_route().count();
     }
+    visit.route = pilot->route_count();
+    visit.missed = pilot->missed();
     if (screen.get_state() == PlanetScreen::Teleporting) {
         visit.collected = screen.get_collected();
         visit.finished = true;
@@ -57,13 +61,13 @@ bool Autoplayer::on_planet(PlanetScreen const& screen, Input& input) {
         input.hold_only({});
         return true;
     }
-    visit.time += FrameModel::kFrame;
+    visit.time += elapsed;
     if (pilot->stuck() || visit.time > kPatience) {
         visit.collected = screen.get_collected();
         visit.trouble = pilot->stuck() ? pilot->trouble() : "out of time";
         done.push_back(visit);
         return false;
     }
-    input.hold_only(pilot->next(screen));
+    input.hold_only(pilot->next(screen, elapsed));
     return true;
 }

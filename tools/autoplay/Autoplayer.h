@@ -5,6 +5,7 @@
 #include "screens/GameState.h"
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
         int quota = 0;
         int required = 0;
         int reachable = 0;
+        // Crystals on the route the bot follows, and moves of it that missed.
+        int route = 0;
+        int missed = 0;
         int collected = 0;
         unsigned int time = 0;
         bool finished = false;
@@ -34,7 +38,17 @@ public:
     // route that visits every reachable crystal can be long.
     static constexpr unsigned int kPatience = 3 * 60 * 60 * 1000;
 
-    Autoplayer(Game& game, int planets);
+    // How long each frame is: `frame_ms`, or 16 or 17 ms at random when
+    // `jitter`, from a generator of the bot's own seeded with `seed`.
+    struct Pace {
+        unsigned int frame_ms = 16;
+        bool jitter = false;
+        unsigned int seed = 0;
+    };
+
+    // With `whole_route` the pilot collects every crystal on its route, not
+    // just the quota.
+    Autoplayer(Game& game, int planets, Pace pace, bool whole_route);
     ~Autoplayer() override;
 
     bool next_frame(Input& input, unsigned int& elapsed) override;
@@ -42,7 +56,7 @@ public:
     std::vector<Visit> const& visits() const;
 
 private:
-    bool on_planet(PlanetScreen const& screen, Input& input);
+    bool on_planet(PlanetScreen const& screen, Input& input, unsigned int elapsed);
 
     Game& game;
     int planets;
@@ -53,4 +67,7 @@ private:
     GameState handed;
     bool leaving = false;
     unsigned int frames = 0;
+    Pace pace;
+    bool whole_route;
+    std::minstd_rand jitter;
 };

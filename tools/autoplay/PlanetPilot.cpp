@@ -1,55 +1,108 @@
 #include "PlanetPilot.h"
 
+#include "actors/Player.h"
 #include "screens/PlanetScreen.h"
 #include "world/Planet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
-char const* const kMoveNames[] = {"walk", "fall", "jump", "boost", "leap"};
+constexpr double kTile = Planet::kTileSize;
+// Friction on the ground, px/ms^2: a player who lets go slides v^2 / 2f.
+constexpr double kFriction = 0.0005;
+// Gives up walking to a place after this long.
+constexpr unsigned int kSettleLimit = 60000;  // ms
+constexpr int kMaxMisses = 20;
+// Standing places a first, quick route tries moves from.
+constexpr int kNearPlaces = 200;
 
-// +1 for a step to the right, -1 to the left, 0 for none.
-int heading(Reachability::Step const& step) {
-    int const columns = Planet::kColumns;
-    int const d = ((step.to.column - step.from.column) % columns + columns) % columns;
-    return d == 0 ? 0 : (d < columns / 2 ? 1 : -1);
+// The signed way from a to b along the planet's wrapping width.
+double toward(double a, double b) {
+    double d = std::fmod(b - a, Planet::kWidth);
+    if (d > Planet::kWidth / 2) d -= Planet::kWidth;
+    if (d < -Planet::kWidth / 2) d += Planet::kWidth;
+    return d;
 }
+
+double middle(SimulatedRoute::Place place) { return kTile * place.column + kTile / 2; }
 
 }  // namespace
 
-PlanetPilot::PlanetPilot(PlanetScreen const& screen, Audio& audio)
-    : model(screen.get_planet(), audio),
-      search(model),
-      recipe(model),
-      reach(screen.get_route()),
-      wanted(screen.get_quota()) {}
+PlanetPilot::PlanetPilot(PlanetScreen const& screen, bool whole_route)
+    : wanted(screen.get_quota()), whole_route(whole_route) {}
 
 int PlanetPilot::quota() const { return wanted; }
 
-Reachability const& PlanetPilot::reachability() const { return reach; }
+int PlanetPilot::route_count() const { return count; }
 
 bool PlanetPilot::stuck() const { return failed; }
 
 std::string const& PlanetPilot::trouble() const { return reason; }
 
-Input::ButtonSet PlanetPilot::hold(FrameModel::Controls controls) {
-    Input::ButtonSet buttons;
-    if (controls.direction < 0) buttons.insert(Input::Button::Left);
-    if (controls.direction > 0) buttons.insert(Input::Button::Right);
-    if (controls.jump) buttons.insert(Input::Button::A);
-    jump_held = controls.jump;
-    return buttons;
+int PlanetPilot::missed() const { return misses; }
+
+void PlanetPilot::fail(std::string why) {
+    failed = true;
+    reason = std::move(why);
 }
 
-Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen) {
+void PlanetPilot::plan_route(PlanetScreen const& screen) {
     Player const& player = screen.get_player();
+    Planet const& planet = screen.get_planet();
+    int const row = static_cast<int>(std::lround(player.y / kTile));
+    int column = 0;
+    if (!MoveProgram::standing_column(planet, player.x, row, column)) {
+        fail("the player stands on no standing place");
+        return;
+    }
+    int const boosts = std::min(screen.get_power(), SimulatedRoute::kMaxBoosts);
+    SimulatedRoute::Place const here{column, row};
+    // The crystals near the start first, which is quicker to work out; the
+    // whole planet when they are too few.
+    int const needed = wanted - screen.get_collected();
+    if (!whole_route) route = SimulatedRoute(planet, here, boosts, kNearPlaces);
+    if (whole_route || route.count() < needed) route = SimulatedRoute(planet, here, boosts);
+    if (phase == Phase::Landing) {
+        count = route.count();
+        if (whole_route) wanted = std::max(wanted, count);
+    }
+    next_step = 0;
+    follower.reset();
+    settling = 0;
+}
+
+bool PlanetPilot::settle(PlanetScreen const& screen, double x, unsigned int elapsed,
+                         Input::ButtonSet& buttons) {
+    Player const& player = screen.get_player();
+    double const gap = toward(player.x, x);
+    settling += elapsed;
+    if (!player.grounded) return false;
+    if (std::fabs(gap) <= SimulatedRoute::kTolerance && player.vx == 0) return true;
+    int const way = gap > 0 ? 1 : -1;
+    double const speed = std::fabs(player.vx);
+    bool const heading = player.vx == 0 || (player.vx > 0) == (gap > 0);
+    // Let go once sliding would carry the player to x, counting the frame
+    // that passes before the release takes hold.
+    double const slide = speed * speed / (2 * kFriction) + speed * elapsed;
+    if (player.vx == 0 || (heading && std::fabs(gap) > slide + 1)) {
+        buttons.insert(way < 0 ? Input::Button::Left : Input::Button::Right);
+    }
+    return false;
+}
+
+Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elapsed) {
+    Player const& player = screen.get_player();
+    Input::ButtonSet buttons;
+    if (failed) return buttons;
     switch (phase) {
     case Phase::Landing:
-        if (!player.grounded || player.y < 0) return hold({});
-        plan_route();
+        if (!player.grounded || player.y < 0) return buttons;
+        plan_route(screen);
         phase = Phase::Moving;
         [[fallthrough]];
     case Phase::Moving: {
@@ -58,114 +111,102 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen) {
             call_frame = 0;
             return call_ship(screen);
         }
-        bool const on_course =
-            plan.found && plan_frame < plan.controls.size() &&
-            (plan_frame == 0 || FrameModel::matches(plan.bodies[plan_frame - 1], player));
-        if (!on_course && !plan_move(screen)) {
-            // A crystal under the feet is taken on the frame after the move
-            // ends: wait a few frames before giving up.
-            failed = next_stand < route.size() || ++idle > 4;
-            return hold({});
+        auto const& steps = route.steps();
+        if (follower) {
+            if (!follower->done(player)) {
+                MoveProgram::Buttons const held = follower->next(player, elapsed);
+                if (held.direction < 0) buttons.insert(Input::Button::Left);
+                if (held.direction > 0) buttons.insert(Input::Button::Right);
+                if (held.jump) buttons.insert(Input::Button::A);
+                return buttons;
+            }
+            follower.reset();
+            SimulatedRoute::Step const& step = steps[next_step];
+            int column = 0;
+            int const row = static_cast<int>(std::lround(player.y / kTile));
+            bool const there =
+                row == step.to.row &&
+                MoveProgram::standing_column(screen.get_planet(), player.x, row, column) &&
+                SimulatedRoute::floor_of(screen.get_planet(), {column, row}) ==
+                    SimulatedRoute::floor_of(screen.get_planet(), step.to);
+            ++next_step;
+            if (!there) {
+                // Every miss is a move the route model got wrong: say which.
+                std::fprintf(
+                    stderr,
+                    "missed: move %d from %d,%d to %d,%d started at x %.3f; ended at %.3f,%.3f\n",
+                    static_cast<int>(step.move), step.from.column, step.from.row, step.to.column,
+                    step.to.row, move_start, player.x, player.y);
+                if (++misses > kMaxMisses) {
+                    fail("too many moves missed");
+                    return buttons;
+                }
+                plan_route(screen);
+                return buttons;
+            }
         }
-        return hold(plan.controls[plan_frame++]);
+        if (next_step >= steps.size()) {
+            if (!steps.empty() && !settle(screen, middle(steps.back().to), elapsed, buttons)) {
+                if (settling > kSettleLimit) fail("cannot stand on the route's last place");
+                return buttons;
+            }
+            char text[96];
+            std::snprintf(text, sizeof text, "route ended with %d of %d crystals",
+                          screen.get_collected(), wanted);
+            fail(text);
+            return buttons;
+        }
+        SimulatedRoute::Step const& step = steps[next_step];
+        if (step.move == SimulatedRoute::Move::Walk) {
+            // A run of walks the same way is one walk to its end.
+            std::size_t last = next_step;
+            auto const way = [&](SimulatedRoute::Step const& walk) {
+                return toward(middle(walk.from), middle(walk.to)) > 0;
+            };
+            while (last + 1 < steps.size() && steps[last + 1].move == step.move &&
+                   way(steps[last + 1]) == way(step)) {
+                ++last;
+            }
+            if (!settle(screen, middle(steps[last].to), elapsed, buttons)) {
+                if (settling > kSettleLimit) fail("cannot walk along a floor");
+                return buttons;
+            }
+            settling = 0;
+            next_step = last + 1;
+            return buttons;
+        }
+        if (!settle(screen, middle(step.from), elapsed, buttons)) {
+            if (settling > kSettleLimit) fail("cannot walk to the start of a move");
+            return buttons;
+        }
+        settling = 0;
+        follower = std::make_unique<MoveProgram::Follower>(step.program);
+        move_start = player.x;
+        MoveProgram::Buttons const held = follower->next(player, elapsed);
+        if (held.direction < 0) buttons.insert(Input::Button::Left);
+        if (held.direction > 0) buttons.insert(Input::Button::Right);
+        if (held.jump) buttons.insert(Input::Button::A);
+        return buttons;
     }
     case Phase::Calling:
         return call_ship(screen);
-    case Phase::Done:
-        break;
     }
-    return hold({});
-}
-
-void PlanetPilot::plan_route() {
-    route.clear();
-    next_stand = 0;
-    Reachability::Step first;
-    first.from = reach.start();
-    first.to = reach.start();
-    route.push_back(first);
-    for (Reachability::Step const& step : reach.steps()) {
-        // A walk on from a walk the same way needs no stop in between: every
-        // column of the way is crossed on the same floor.
-        Reachability::Step const& last = route.back();
-        if (step.move == Reachability::Move::Walk && route.size() > 1 &&
-            last.move == Reachability::Move::Walk && step.from == last.to &&
-            heading(step) == heading(last)) {
-            route.back().to = step.to;
-            continue;
-        }
-        route.push_back(step);
-    }
-}
-
-bool PlanetPilot::plan_move(PlanetScreen const& screen) {
-    Player const& player = screen.get_player();
-    while (next_stand < route.size()) {
-        Reachability::Step const& stand = route[next_stand];
-        int const spent = screen.get_power() < PlanetScreen::kPower
-                              ? PlanetScreen::kPower - screen.get_power()
-                              : 0;
-        // Boosts the route saved on earlier stands may help here; those it
-        // keeps for later stands may not.
-        int later = 0;
-        for (std::size_t i = next_stand + 1; i < route.size(); ++i) later += route[i].boosts;
-        int const allowed = std::max(Reachability::kMaxBoosts - spent - later, 0);
-        FrameModel::Body const body = FrameModel::body_of(player, jump_held, allowed);
-        if (plan.found && plan_frame >= plan.controls.size() &&
-            MoveSearch::stands_on(body, stand.to.column, stand.to.row)) {
-            ++next_stand;
-            plan = MoveSearch::Plan();
-            continue;
-        }
-        // The route's own way first; a search of the physics when it fails here.
-        plan = MoveSearch::Plan();
-        Reachability::Step way = stand;
-        way.boosts = std::min(std::max(way.boosts, 0), allowed);
-        for (int variant = 0; variant < MoveRecipe::kVariants && !plan.found; ++variant) {
-            plan = recipe.follow(body, way, variant);
-        }
-        if (!plan.found) {
-            MoveSearch::Limits limits;
-            limits.jumps =
-                stand.move != Reachability::Move::Walk && stand.move != Reachability::Move::Fall;
-            limits.from_column = stand.from.column;
-            plan = search.find(body, stand.to.column, stand.to.row, limits);
-        }
-        plan_frame = 0;
-        if (!plan.found) {
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          "no %s from column %d to column %d row %d (player at %.1f, %.1f, "
-                          "speed %.3f, %d boosts allowed)",
-                          kMoveNames[static_cast<int>(stand.move)], stand.from.column,
-                          stand.to.column, stand.to.row, player.x, player.y, player.vx, allowed);
-            reason = text;
-            return false;
-        }
-        if (!plan.controls.empty()) return true;
-        ++next_stand;
-    }
-    reason = "route ended with " + std::to_string(screen.get_collected()) + " of " +
-             std::to_string(wanted) + " crystals";
-    return false;
+    return buttons;
 }
 
 Input::ButtonSet PlanetPilot::call_ship(PlanetScreen const& screen) {
     // Open the menu, move to "Return to ship" and choose it, one button at a time.
     int const frame = call_frame++;
     if (frame == 6 && screen.get_state() == PlanetScreen::Exploring) {
-        failed = true;
-        reason = "the ship refused the call";
+        fail("the ship refused the call");
     }
     switch (frame) {
     case 1:
     case 5:
-        jump_held = false;
         return {Input::Button::Start};
     case 3:
-        jump_held = false;
         return {Input::Button::Down};
     default:
-        return hold({});
+        return {};
     }
 }

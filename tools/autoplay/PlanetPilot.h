@@ -1,55 +1,62 @@
 #pragma once
 
-#include "FrameModel.h"
-#include "MoveRecipe.h"
-#include "MoveSearch.h"
-#include "actors/Reachability.h"
+#include "actors/MoveProgram.h"
+#include "actors/SimulatedRoute.h"
 #include "input_audio/Input.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
-class Audio;
 class PlanetScreen;
 
-// Steers the player across one planet with button states only: it waits for
-// the landing, walks, jumps and boosts from stand to stand along a route,
-// then calls the ship through the menu once the quota is met.
+// Steers the player across one planet with button states only, at whatever
+// frame times it is given: it waits for the landing, works out the route on
+// simulated moves from there, walks to the start of each move, plays the
+// move's buttons, and calls the ship through the menu once the quota is met.
 class PlanetPilot {
 public:
-    // Follows the route the screen worked out from where it drops the player.
-    PlanetPilot(PlanetScreen const& screen, Audio& audio);
+    // With `whole_route` it collects every crystal the route counts before
+    // it calls the ship, not just the quota.
+    PlanetPilot(PlanetScreen const& screen, bool whole_route);
 
-    Reachability const& reachability() const;
     int quota() const;
+    // Crystals on the route the pilot follows, once it has landed (without
+    // --whole-route, a route near the landing place that meets the quota).
+    int route_count() const;
 
-    // The buttons to hold during the coming frame.
-    Input::ButtonSet next(PlanetScreen const& screen);
+    // The buttons to hold during the coming frame of `elapsed` ms.
+    Input::ButtonSet next(PlanetScreen const& screen, unsigned int elapsed);
     // True once the pilot has no way left to meet the quota.
     bool stuck() const;
     std::string const& trouble() const;
+    // Moves that did not end on the floor the route named, each followed by
+    // a new route from where the player stood.
+    int missed() const;
 
 private:
-    enum class Phase { Landing, Moving, Calling, Done };
+    enum class Phase { Landing, Moving, Calling };
 
-    Input::ButtonSet hold(FrameModel::Controls controls);
-    void plan_route();
-    bool plan_move(PlanetScreen const& screen);
+    void plan_route(PlanetScreen const& screen);
+    // Walks towards x (px) on the floor the player stands on and stops within
+    // the route's tolerance; true once it stands still there.
+    bool settle(PlanetScreen const& screen, double x, unsigned int elapsed,
+                Input::ButtonSet& buttons);
     Input::ButtonSet call_ship(PlanetScreen const& screen);
+    void fail(std::string why);
 
-    FrameModel model;
-    MoveSearch search;
-    MoveRecipe recipe;
-    Reachability reach;
     int wanted;
+    bool whole_route;
+    int count = 0;
     Phase phase = Phase::Landing;
-    bool jump_held = false;
-    // The route's steps, with runs of walks joined into one.
-    std::vector<Reachability::Step> route;
-    std::size_t next_stand = 0;
-    MoveSearch::Plan plan;
-    std::size_t plan_frame = 0;
+    SimulatedRoute route;
+    std::size_t next_step = 0;
+    std::unique_ptr<MoveProgram::Follower> follower;
+    unsigned int settling = 0;
+    // Where the player stood as the current move began (px).
+    double move_start = 0;
     int call_frame = 0;
-    int idle = 0;
+    int misses = 0;
     bool failed = false;
     std::string reason;
 };

@@ -1,5 +1,7 @@
 // Plays whole games headlessly through the real game loop and proves that
-// every planet can be finished. Usage: autoplay [--games N] [--planets P] [--seed S]
+// every planet can be finished.
+// Usage: autoplay [--games N] [--planets P] [--seed S] [--frame-ms M | --jitter]
+//                 [--whole-route]
 #include "Autoplayer.h"
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
@@ -18,18 +20,27 @@ struct Options {
     int games = 1;
     int planets = 25;
     unsigned int seed = 1;
+    unsigned int frame_ms = 16;
+    bool jitter = false;
+    bool whole_route = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string const name = argv[i];
         std::uint64_t value = 0;
+        if (name == "--jitter" || name == "--whole-route") {
+            (name == "--jitter" ? options.jitter : options.whole_route) = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         char const* const text = argv[++i];
         if (name == "--games" && parse_unsigned(text, 1, 100000, value).empty()) {
             options.games = static_cast<int>(value);
         } else if (name == "--planets" && parse_unsigned(text, 1, 10000, value).empty()) {
             options.planets = static_cast<int>(value);
+        } else if (name == "--frame-ms" && parse_unsigned(text, 1, 64, value).empty()) {
+            options.frame_ms = static_cast<unsigned int>(value);
         } else if (name == "--seed" && parse_unsigned(text, 0, UINT32_MAX, value).empty()) {
             options.seed = static_cast<unsigned int>(value);
         } else {
@@ -55,9 +66,12 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s [--games N] [--planets P] [--seed S]\n"
+                     "usage: %s [--games N] [--planets P] [--seed S] [--frame-ms M | --jitter]\n"
+                     "          [--whole-route]\n"
                      "  N and P are whole numbers from 1 up, S from 0 to 4294967295;\n"
-                     "  game g plays the seed S + g - 1\n",
+                     "  game g plays the seed S + g - 1; every frame lasts M ms (1 to 64,\n"
+                     "  16 by default), or 16 or 17 ms at random with --jitter; with\n"
+                     "  --whole-route the bot collects every crystal its route counts\n",
                      argc > 0 ? argv[0] : "autoplay");
         return 2;
     }
@@ -67,7 +81,9 @@ int main(int argc, char** argv) {
     for (int g = 0; g < options.games; ++g) {
         unsigned int const seed = options.seed + static_cast<unsigned int>(g);
         Game game(headless_config());
-        Autoplayer player(game, options.planets);
+        Autoplayer player(game, options.planets,
+                          Autoplayer::Pace{options.frame_ms, options.jitter, seed},
+                          options.whole_route);
         game.set_frame_source(&player);
         // Nobody watches: the screens play on undrawn, many times faster.
         game.set_drawing(false);
@@ -80,10 +96,10 @@ int main(int argc, char** argv) {
         for (Autoplayer::Visit const& visit : player.visits()) {
             std::printf(
                 "game %d seed %u planet %d %-12s (planet seed %u) quota %d required %d reachable "
-                "%d "
-                "collected %d time %.1f s%s%s\n",
+                "%d route %d collected %d missed %d time %.1f s%s%s\n",
                 g + 1, seed, visit.number, visit.name.c_str(), visit.seed, visit.quota,
-                visit.required, visit.reachable, visit.collected, visit.time / 1000.0,
+                visit.required, visit.reachable, visit.route, visit.collected, visit.missed,
+                visit.time / 1000.0,
                 visit.finished ? "" : " NOT FINISHED: ", visit.trouble.c_str());
             finished += visit.finished ? 1 : 0;
         }

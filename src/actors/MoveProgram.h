@@ -1,0 +1,89 @@
+#pragma once
+
+#include "actors/PlayerCommands.h"
+
+#include <vector>
+
+class Planet;
+class Player;
+
+// A move as a player makes it: the buttons to hold, by the time since the
+// move began, from standing still. A run-up in `direction`, then a jump (or
+// none: a walk off an edge), further presses of the jump button that fire the
+// jetpack, and steering in the air; once the player stands again after
+// leaving the ground every button is let go, and the move ends when the
+// player stands still.
+class MoveProgram {
+public:
+    // The jump button is let up this long before each boost, so that every
+    // frame rate up to 25 Hz sees it up and the next press as a press.
+    static constexpr int kReleaseGap = 40;  // ms
+    // A move that has not ended by then does not count.
+    static constexpr int kLongest = 12000;  // ms
+
+    int direction = 0;  // -1 left, +1 right
+    // Instead of the timed buttons: tap `direction` for one frame whenever
+    // the player stands still, until it drops off an edge at a crawl, so
+    // that it falls straight down whatever opens there, however narrow.
+    bool creep = false;
+    int run = 0;        // ms `direction` is held before anything else
+    bool jump = false;  // whether the jump button goes down after the run
+    int presses = 0;    // further presses, each firing a boost in the air
+    int gap = 0;        // ms between presses
+    int hold = 0;       // ms the button stays down after the last press
+    int turn = 0;       // ms after the jump when steering changes
+    int before = 0;     // direction held in the air until `turn`
+    int after = 0;      // direction held from `turn` on
+
+    struct Buttons {
+        int direction = 0;
+        bool jump = false;
+    };
+
+    // The buttons `t` ms after the move began, before the player lands.
+    Buttons at(int t) const;
+    // When the last button change of the program is due.
+    int length() const;
+
+    // Follows a program frame by frame: ask `next` for the coming frame's
+    // buttons, then step the frame.
+    class Follower {
+    public:
+        explicit Follower(MoveProgram const& program);
+        // The buttons for the coming frame of `elapsed` ms, given the player
+        // as that frame starts.
+        Buttons next(Player const& player, unsigned int elapsed);
+        // Whether the move is over: the player stands still where it ends.
+        bool done(Player const& player) const;
+        // The commands for the buttons `next` just gave, after those of the
+        // frame before.
+        PlayerCommands::Buttons commands(Buttons const& buttons) const;
+
+    private:
+        MoveProgram const* program;
+        int t = 0;
+        bool left_ground = false;
+        bool landed = false;
+        bool jump_held = false;
+        bool was_held = false;
+    };
+
+    // Where a trial of a move ends.
+    struct Outcome {
+        bool stands = false;
+        int column = 0;
+        int row = 0;
+        int boosts = 0;
+    };
+
+    // Flies the program on the planet's own physics from standing still at
+    // (x, y), with frame times taken in turn from `frames` (repeating).
+    // Boosts are fired freely and counted.
+    Outcome fly(Planet const& planet, Player& scratch, double x, double y,
+                std::vector<unsigned int> const& frames) const;
+
+    // The standing place (column, row) of a player standing still at x on
+    // the floor row `row`: the column under its middle, or the column its
+    // feet still stand on when the middle is over an open one; false when none.
+    static bool standing_column(Planet const& planet, double x, int row, int& column);
+};

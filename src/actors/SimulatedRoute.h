@@ -1,0 +1,109 @@
+#pragma once
+
+#include "actors/MoveProgram.h"
+#include "actors/Reachability.h"
+
+#include <vector>
+
+class Planet;
+
+// The crystals one route can collect from where the player lands on a planet,
+// and that route, on the player's own moves tried in its own physics. Wider
+// than Reachability's bounds, but it takes seconds a planet, too slow yet to
+// plan the planet screen's route on the frame; tools measure it.
+// The moves: walks along a floor, and programs of buttons (see MoveProgram)
+// from standing still in the middle of a column to standing still on another
+// floor (a run of standing places side by side on one row, joined by walks).
+// A move counts only when it ends on the same floor at every frame rate the
+// game is played at (see frame_patterns) and from anywhere within kTolerance
+// of the column's middle. The route fires at most kMaxBoosts
+// jetpack boosts in all, so the count never exceeds what a player can collect.
+class SimulatedRoute {
+public:
+    static constexpr int kMaxBoosts = Reachability::kMaxBoosts;
+    static constexpr int kEveryPlace = 1 << 30;
+
+    // A standing place, as the analytic model names it.
+    using Place = Reachability::Place;
+
+    // What kind of move a step is.
+    enum class Move {
+        // The same floor row in the next column (wrapping at the seam): walk
+        // across. No program.
+        Walk,
+        // Walk off an edge and drop, down to any depth.
+        Fall,
+        // A standing jump, steered in the air.
+        Jump,
+        // A jump that fires `boosts` jetpack boosts on the way.
+        Boost,
+        // A jump after a run-up.
+        Leap,
+    };
+
+    // How far from the middle of its column (16 * column + 8) a move may start,
+    // standing still, and still end where it should.
+    // A player stops within it by tapping a direction: one 33 ms frame moves
+    // it 1.6 px from standing.
+    static constexpr double kTolerance = 1;  // px
+    // The starts a move is tried from across the tolerance, this far apart.
+    static constexpr double kStartSpacing = 0.5;  // px
+
+    struct Step {
+        Move move = Move::Walk;
+        Place from;
+        Place to;
+        int boosts = 0;    // jetpack boosts this step fires: 1..kMaxBoosts for Boost, else 0
+        int crystals = 0;  // crystals first collected at `to`
+        // The buttons of the move, from standing still within kTolerance of
+        // the middle of `from`'s column; none for a walk.
+        MoveProgram program;
+    };
+
+    // No route: nothing to collect.
+    SimulatedRoute() = default;
+    // The route from the landing place of a generated planet.
+    explicit SimulatedRoute(Planet const& planet);
+    // The route from a standing place, for staged planets.
+    SimulatedRoute(Planet const& planet, Place start);
+    // The route from a standing place firing at most `max_boosts` boosts in
+    // all: what a player standing there with that much power left can collect.
+    SimulatedRoute(Planet const& planet, Place start, int max_boosts);
+    // As above, trying moves from no more than `max_places` standing places,
+    // nearest first (by boosts, then by moves): a route to the crystals near
+    // the start, worked out quicker.
+    SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places);
+
+    // Distinct crystals the route collects.
+    int count() const;
+    // Boosts the route fires in all.
+    int boosts() const;
+    Place start() const;
+    // The route in order; the crystal at `start` (if any) is collected before
+    // the first step. Empty when nothing beyond the start is worth a move.
+    std::vector<Step> const& steps() const;
+    // The crystal tiles (column, row of the open tile holding each crystal),
+    // in the order the route collects them.
+    std::vector<Place> const& crystals() const;
+
+    // The floor (standing places side by side on one row, joined by walks)
+    // that holds a standing place, named by its leftmost place.
+    static Place floor_of(Planet const& planet, Place place);
+
+    // The frame times every move is tried at, each repeated for the whole
+    // move: 60 Hz (16, 17, 16 and 17 alternating, and both mixed unevenly),
+    // 144 Hz (6 and 7 ms alternating), 240 Hz (4 ms) and 30 Hz (33 ms).
+    static std::vector<std::vector<unsigned int>> const& frame_patterns();
+    // The programs tried from every standing place under a gravity (px/ms^2).
+    static std::vector<MoveProgram> programs(double gravity, int max_boosts);
+
+private:
+    void solve(Planet const& planet);
+
+    Place start_;
+    int max_boosts_ = kMaxBoosts;
+    int max_places_ = kEveryPlace;
+    std::vector<Step> steps_;
+    std::vector<Place> crystals_;
+    int boosts_ = 0;
+};

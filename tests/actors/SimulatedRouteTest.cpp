@@ -1,0 +1,155 @@
+#include "actors/SimulatedRoute.h"
+
+#include "SdlAudio.h"
+#include "TilePicture.h"
+#include "actors/Player.h"
+#include "actors/PlayerCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Place = SimulatedRoute::Place;
+
+struct Scene {
+    char const* name;
+    std::vector<std::string> rows;
+    double gravity;
+    int max_boosts;
+    int crystals;    // the route's count
+    int min_boosts;  // boosts it must fire at least
+};
+
+void PrintTo(Scene const& scene, std::ostream* out) { *out << scene.name; }
+
+// Where a player standing still on the floor at row `row` stands: the run of
+// standing places side by side that holds `column`, as its leftmost column.
+int floor_of(Planet const& planet, int column, int row) {
+    auto const standing = [&](int c) {
+        return Planet::solid(planet.get_tile(c, row).value) &&
+               !Planet::solid(planet.get_tile(c, row - 1).value) &&
+               !Planet::solid(planet.get_tile(c, row - 2).value);
+    };
+    while (standing(column - 1)) --column;
+    return column;
+}
+
+// Flies a step's buttons through the game's own frame: the shared button rule
+// and Player::update, at a fixed or repeating frame time, from a start
+// `dx` px off the middle of the step's column. Returns false when the player
+// does not end standing still on the step's floor.
+bool flies(Planet const& planet, Audio& audio, SimulatedRoute::Step const& step,
+           std::vector<unsigned int> const& frames, double dx) {
+    Player player;
+    player.set_position(16 * step.from.column + 8 + dx, 16 * step.from.row);
+    MoveProgram::Follower follower(step.program);
+    int time = 0;
+    for (std::size_t i = 0; time < MoveProgram::kLongest; ++i) {
+        unsigned int const elapsed = frames[i % frames.size()];
+        PlayerCommands::apply(player, planet, follower.commands(follower.next(player, elapsed)),
+                              true);
+        player.update(planet, audio, elapsed);
+        PlayerCommands::wrap_seam(player);
+        time += static_cast<int>(elapsed);
+        if (follower.done(player)) break;
+    }
+    if (!player.grounded || player.vx != 0 || player.y != 16 * step.to.row) return false;
+    int const column = static_cast<int>(player.x) / 16;
+    for (int c : {column - 1, column, column + 1}) {
+        if (Planet::solid(planet.get_tile(c, step.to.row).value) && player.x + 4 > 16 * c &&
+            player.x - 4 < 16 * c + 16 &&
+            floor_of(planet, c, step.to.row) == floor_of(planet, step.to.column, step.to.row)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class SimulatedRouteTest : public ::testing::TestWithParam<Scene> {};
+
+// Staged planets: the start S, a crystal at each C. The route counts what
+// the player's real moves reach, and each of its moves, flown at 60 Hz (16,
+// 17 ms and both), 144 Hz (6 and 7 ms), 240 Hz and 30 Hz and from starts
+// across the tolerance, ends on the floor it names.
+TEST_P(SimulatedRouteTest, CountsWhatItsMovesReachAtEveryFrameRate) {
+    Scene const& scene = GetParam();
+    TilePicture const picture(scene.rows, 500, 100, scene.gravity);
+    Planet& planet = *picture.planet;
+    for (int r = 0; r < static_cast<int>(scene.rows.size()); ++r) {
+        for (int c = 0; c < static_cast<int>(scene.rows[r].size()); ++c) {
+            if (scene.rows[r][c] == 'C') {
+                planet.items.emplace_back(Item::Type::Crystal, 16 * (500 + c) + 8,
+                                          16 * (100 + r + 1), 0);
+            }
+        }
+    }
+    auto const [column, row] = picture.mark('P');
+    SimulatedRoute const route(planet, Place{column, row + 1}, scene.max_boosts);
+    EXPECT_EQ(route.count(), scene.crystals);
+    EXPECT_GE(route.boosts(), scene.min_boosts);
+    EXPECT_LE(route.boosts(), scene.max_boosts);
+
+    SdlAudio sound;
+    std::vector<std::vector<unsigned int>> const rates = {{16}, {17},   {16, 17}, {6, 7},
+                                                          {4},  {7, 6}, {33}};
+    for (SimulatedRoute::Step const& step : route.steps()) {
+        if (step.move == SimulatedRoute::Move::Walk) continue;
+        for (auto const& frames : rates) {
+            for (double dx : {-SimulatedRoute::kTolerance, -0.3, 0.7, SimulatedRoute::kTolerance}) {
+                EXPECT_TRUE(flies(planet, sound.audio, step, frames, dx))
+                    << "step from " << step.from.column << "," << step.from.row << " to "
+                    << step.to.column << "," << step.to.row << " at " << frames[0] << " ms, " << dx
+                    << " px off";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SimulatedRouteTest,
+    ::testing::Values(
+        // Two tiles up: a standing jump steered late.
+        Scene{"ledge", {"..........C.", "P.......####", "############"}, 0.001, 0, 1, 0},
+        // Five tiles up is out of a jump's reach: boosts climb it.
+        Scene{"wall",
+              {"........C...", "........####", "........####", "........####", "........####",
+               "P.......####", "############"},
+              0.001,
+              5,
+              1,
+              1},
+        Scene{"wall without power",
+              {"........C...", "........####", "........####", "........####", "........####",
+               "P.......####", "############"},
+              0.001,
+              0,
+              0,
+              0},
+        // A shaft one tile wide, twelve deep.
+        Scene{"shaft",
+              {"P.......", "#####.##", "#####.##", "#####.##", "#####.##", "#####.##", "#####.##",
+               "#####.##", "#####.##", "#####.##", "#####.##", "#####.##", "#####C##", "########"},
+              0.001,
+              0,
+              1,
+              0},
+        // A gap of five columns over a deep pit: a running leap.
+        Scene{"gap",
+              {"P.............C.", "#######.....####", "#######.....####", "#######.....####",
+               "#######.....####", "#######.....####", "#######.....####", "################"},
+              0.001,
+              0,
+              1,
+              0}),
+    [](::testing::TestParamInfo<Scene> const& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (ch == ' ') ch = '_';
+        }
+        return name;
+    });
+
+}  // namespace
