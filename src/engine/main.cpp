@@ -111,14 +111,22 @@ void let_play_write_player_files(Game& game, Setup& setup, bool& save_failed) {
 
 // Both replay modes end with the state the game ended in, for comparison; a
 // digest that is lost fails the run.
-int print_digest(Setup const& setup, Game const& game, bool partial, int status) {
-    std::printf("digest: %s%s\n", game.digest().c_str(), partial ? " (partial)" : "");
+// Writes `text` on the standard output; `status`, or 1 with a message when
+// it could not be written (a closed or full output), so no answer is lost
+// unnoticed.
+int print_out(std::string const& program, std::string const& text, char const* what, int status) {
+    std::fputs(text.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: cannot write the digest: %s\n", setup.program.c_str(),
+        std::fprintf(stderr, "%s: cannot write the %s: %s\n", program.c_str(), what,
                      std::strerror(errno));
         return 1;
     }
     return status;
+}
+
+int print_digest(Setup const& setup, Game const& game, bool partial, int status) {
+    std::string const line = "digest: " + game.digest() + (partial ? " (partial)" : "") + "\n";
+    return print_out(setup.program, line, "digest", status);
 }
 
 // A recording or a replay must never take the place of a closed standard
@@ -199,6 +207,7 @@ int play_replay(Setup& setup) {
     Game game(config);
     game.get_input().set_key_binds(setup.settings.key_binds());
     ReplayPlayer player(reader, !fast);
+    player.set_quit_keys(setup.settings.quit_keys());
     game.set_frame_source(&player);
     game.set_drawing(!fast);
     int const status = game.loop(new TitleScreen(reader.seed()));
@@ -221,14 +230,8 @@ int main(int argc, char** argv) {
         return CommandLine::kExitUsage;
     }
     CommandLine::Options const& options = command.options;
-    if (options.help) {
-        std::fputs(CommandLine::usage(program).c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::fputs(CommandLine::version().c_str(), stdout);
-        return 0;
-    }
+    if (options.help) return print_out(program, CommandLine::usage(program), "usage", 0);
+    if (options.version) return print_out(program, CommandLine::version(), "version", 0);
 
     hold_standard_streams();
     // A digest or recording written to a closed pipe fails with a message.

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,11 +46,18 @@ bool ReplayPlayer::next_frame(Input& input, unsigned int& elapsed) {
     }
 }
 
+void ReplayPlayer::set_quit_keys(std::vector<SDL_Scancode> keys) { quit_keys = std::move(keys); }
+
 bool ReplayPlayer::stopped() const { return stopped_early; }
 
 bool ReplayPlayer::quit_requested() {
     SDL_PumpEvents();
-    bool const quit = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    bool quit = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    SDL_Event event;
+    while (!quit && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN) > 0) {
+        quit = std::find(quit_keys.begin(), quit_keys.end(), event.key.keysym.scancode) !=
+               quit_keys.end();
+    }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     stopped_early = stopped_early || quit;
     return quit;

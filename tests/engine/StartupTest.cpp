@@ -199,6 +199,19 @@ TEST(Startup, HelpAndVersionGoToStandardOutputAndABadOptionFailsWithStatusTwo) {
             help.out);
 }
 
+// An answer that cannot be written is an error, not a silent success.
+TEST(Startup, HelpAndVersionThatCannotBeWrittenFailWithStatusOne) {
+    TempContent content;
+    for (char const* option : {"--help", "--version"}) {
+        std::string const command =
+            std::string("'") + QUELVANE_BINARY + "' " + option + " >/dev/full 2>stderr.txt";
+        int const status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << option;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << option;
+        EXPECT_EQ(read_text("stderr.txt").rfind("quelvane: cannot write the ", 0), 0u) << option;
+    }
+}
+
 // The replays of the test suite, their digests, and the content they were recorded with.
 struct Goldens {
     std::filesystem::path root = std::filesystem::current_path();

@@ -110,4 +110,34 @@ TEST(Replay, APlayedGameReplaysToTheSameDigest) {
     EXPECT_NE(replay(reader, false), recorded);
 }
 
+// A player who bound a quit key stops a replay they watch with it, as they
+// leave the live game; other keys do nothing, since a replay reads no input.
+TEST(Replay, AQuitKeyStopsAWatchedReplay) {
+    char name[] = "/tmp/quelvane-replay-XXXXXX";
+    int const fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::string const path = name;
+    record(path);
+    ReplayReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.error();
+    std::remove(path.c_str());
+
+    Game game(headless_config());
+    ReplayPlayer player(reader, true);
+    player.set_quit_keys({SDL_SCANCODE_Q});
+    game.set_frame_source(&player);
+    game.set_drawing(false);
+    ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
+    push_key(SDL_SCANCODE_ESCAPE, true);
+    int frames = 0;
+    while (frames < 70 && game.step()) ++frames;
+    EXPECT_EQ(frames, 70);
+    EXPECT_FALSE(player.stopped());
+    push_key(SDL_SCANCODE_Q, true);
+    while (game.step()) ++frames;
+    EXPECT_TRUE(player.stopped());
+    EXPECT_EQ(frames, 70);
+}
+
 }  // namespace
