@@ -36,6 +36,15 @@ void push_key(SDL_Scancode key, bool down) {
 
 constexpr unsigned int kSeed = 424242;
 
+// A new empty file of the test's own in /tmp; empty when none can be made.
+std::string scratch_file() {
+    char name[] = "/tmp/quelvane-replay-XXXXXX";
+    int const fd = mkstemp(name);
+    if (fd < 0) return "";
+    close(fd);
+    return name;
+}
+
 // Plays the real loop from the keyboard and the clock: straight to a planet
 // with Select held, then a run to the right with a few jumps.
 std::string record(std::string const& path) {
@@ -81,11 +90,8 @@ std::string replay(ReplayReader& reader, bool drawing) {
 }
 
 TEST(Replay, APlayedGameReplaysToTheSameDigest) {
-    char name[] = "/tmp/quelvane-replay-XXXXXX";
-    int const fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::string const path = name;
+    std::string const path = scratch_file();
+    ASSERT_FALSE(path.empty());
     std::string const recorded = record(path);
 
     ReplayReader reader;
@@ -113,11 +119,8 @@ TEST(Replay, APlayedGameReplaysToTheSameDigest) {
 // A player who bound a quit key stops a replay they watch with it, as they
 // leave the live game; other keys do nothing, since a replay reads no input.
 TEST(Replay, AQuitKeyStopsAWatchedReplay) {
-    char name[] = "/tmp/quelvane-replay-XXXXXX";
-    int const fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::string const path = name;
+    std::string const path = scratch_file();
+    ASSERT_FALSE(path.empty());
     record(path);
     ReplayReader reader;
     ASSERT_TRUE(reader.open(path)) << reader.error();
