@@ -43,6 +43,8 @@ struct Setup {
     UserFolders folders;
     std::filesystem::path settings_file;
     Settings settings;
+    // A settings folder that cannot be written to is reported once.
+    bool save_failed = false;
 };
 
 Setup load_setup(std::string program, CommandLine::Options options) {
@@ -90,14 +92,14 @@ Game::Config configure(Setup const& setup) {
 // The one gate to the player's files: the screenshots and every settings
 // write go through what this installs. Only the modes in which the player
 // plays install it; a replay writes nothing of the player's.
-void let_play_write_player_files(Game& game, Setup& setup, bool& save_failed) {
+void let_play_write_player_files(Game& game, Setup& setup) {
     game.set_screenshot_folder(setup.folders.screenshots());
     // F and the window's size are remembered; a folder that cannot be written
     // to is reported once.
-    auto const save = [&setup, &save_failed] {
+    auto const save = [&setup] {
         std::string const error = setup.settings.save(setup.settings_file);
-        if (!error.empty() && !save_failed) std::fprintf(stderr, "%s\n", error.c_str());
-        save_failed = save_failed || !error.empty();
+        if (!error.empty() && !setup.save_failed) std::fprintf(stderr, "%s\n", error.c_str());
+        setup.save_failed = setup.save_failed || !error.empty();
     };
     game.on_fullscreen_change([&setup, save](bool on) {
         setup.settings.set_fullscreen(on);
@@ -142,13 +144,17 @@ void hold_standard_streams() {
     }
 }
 
+// Live and recorded play: the player's own keys, and the files play may write.
+void let_player_play(Game& game, Setup& setup) {
+    game.get_input().set_key_binds(setup.settings.key_binds());
+    game.get_input().set_quit_keys(setup.settings.quit_keys());
+    let_play_write_player_files(game, setup);
+}
+
 int play_live(Setup& setup) {
     read_settings(setup);
     Game game(configure(setup));
-    game.get_input().set_key_binds(setup.settings.key_binds());
-    game.get_input().set_quit_keys(setup.settings.quit_keys());
-    bool save_failed = false;
-    let_play_write_player_files(game, setup, save_failed);
+    let_player_play(game, setup);
     return game.loop(new TitleScreen(setup.options.seed));
 }
 
@@ -169,10 +175,7 @@ int play_recorded(Setup& setup) {
     });
     read_settings(setup);
     Game game(configure(setup));
-    game.get_input().set_key_binds(setup.settings.key_binds());
-    game.get_input().set_quit_keys(setup.settings.quit_keys());
-    bool save_failed = false;
-    let_play_write_player_files(game, setup, save_failed);
+    let_player_play(game, setup);
     DeviceFrameSource devices(game);
     ReplayRecorder recorder(devices, writer);
     game.set_frame_source(&recorder);
