@@ -154,7 +154,9 @@ bool try_move(Planet const& planet, Player& scratch, Floors& floors, MoveProgram
 
 // Explores the standing places from the start, fewest boosts first, with
 // every move from each that keeps the route within `max_boosts`.
-void explore(Planet const& planet, int start, int max_boosts, int max_places, Graph& graph) {
+// Returns false when stopped.
+bool explore(Planet const& planet, int start, int max_boosts, int max_places,
+             std::atomic<bool> const* stop, Graph& graph) {
     std::vector<MoveProgram> const family = SimulatedRoute::programs(planet.gravity(), max_boosts);
     Player scratch;
     // Rows a full jump rises, and two for the body.
@@ -183,7 +185,8 @@ void explore(Planet const& planet, int start, int max_boosts, int max_places, Gr
             if (fewest[id] != b) continue;
             if (id >= static_cast<int>(expanded.size())) expanded.resize(id + 1, 0);
             expanded[id] = 1;
-            if (--max_places < 0) return;
+            if (--max_places < 0) return true;
+            if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
             int const column = column_of(graph.nodes[id]);
             int const row = row_of(graph.nodes[id]);
             bool const ahead[2] = {eventful(planet, column, row, -1, 4, reach_rows),
@@ -218,6 +221,7 @@ void explore(Planet const& planet, int start, int max_boosts, int max_places, Gr
             graph.out[id] = std::move(moves);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -321,7 +325,11 @@ SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts
     : SimulatedRoute(planet, start, max_boosts, kEveryPlace) {}
 
 SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places)
-    : start_(start), max_boosts_(std::max(max_boosts, 0)), max_places_(max_places) {
+    : SimulatedRoute(planet, start, max_boosts, max_places, nullptr) {}
+
+SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places,
+                               std::atomic<bool> const* stop)
+    : start_(start), max_boosts_(std::max(max_boosts, 0)), max_places_(max_places), stop_(stop) {
     solve(planet);
 }
 
@@ -343,7 +351,10 @@ void SimulatedRoute::solve(Planet const& planet) {
     start_.column = wrap(start_.column);
 
     Graph graph;
-    explore(planet, node_of(start_.column, start_.row), max_boosts_, max_places_, graph);
+    if (!explore(planet, node_of(start_.column, start_.row), max_boosts_, max_places_, stop_,
+                 graph)) {
+        return;
+    }
 
     int const count = static_cast<int>(graph.nodes.size());
     std::vector<int> const& places = graph.nodes;

@@ -3,6 +3,7 @@
 #include "actors/MoveProgram.h"
 #include "actors/Reachability.h"
 
+#include <atomic>
 #include <vector>
 
 class Planet;
@@ -73,6 +74,10 @@ public:
     // nearest first (by boosts, then by moves): a route to the crystals near
     // the start, worked out quicker.
     SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places);
+    // As above, giving up with no route as soon as `stop` is set (from
+    // another thread): a route no one will read any more.
+    SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places,
+                   std::atomic<bool> const* stop);
 
     // Distinct crystals the route collects.
     int count() const;
@@ -103,6 +108,7 @@ private:
     Place start_;
     int max_boosts_ = kMaxBoosts;
     int max_places_ = kEveryPlace;
+    std::atomic<bool> const* stop_ = nullptr;
     std::vector<Step> steps_;
     std::vector<Place> crystals_;
     int boosts_ = 0;
