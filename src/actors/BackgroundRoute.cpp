@@ -1,5 +1,8 @@
 #include "actors/BackgroundRoute.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <exception>
 #include <system_error>
@@ -25,7 +28,13 @@ BackgroundRoute::BackgroundRoute(BackgroundRoute const& other)
 
 void BackgroundRoute::begin() {
     try {
-        worker = std::thread(&BackgroundRoute::work, this);
+        worker = std::thread([this] {
+            // Below the frames: on a busy machine the scheduler lets the frame
+            // loop run first, and the route takes what is left. On Linux a
+            // thread's nice value is its own; raising it needs no privilege.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
+            work();
+        });
     } catch (std::system_error const&) {
         // No thread to be had (a process limit): the same answer, found here.
         work();

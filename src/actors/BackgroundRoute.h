@@ -33,6 +33,9 @@ public:
     bool ready() const;
 
 private:
+    // The worker thread's nice value, from 0 (the frames') to 19 (the least share).
+    static constexpr int kNice = 10;
+
     void begin();
     void work() noexcept;
 
