@@ -105,15 +105,18 @@ TEST_F(QuotaTest, WithNothingWithinReachTheShipComesAtOnce) {
 // read the whole of it however far it has got when they are first asked for:
 // at once after the screen is built, or once it is done.
 TEST_F(QuotaTest, TheQuotaAndTheRefusalAreTheSameWhenTheyAskBeforeTheRouteIsDone) {
-    enum class Ask { QuotaAtOnce, RefusalAtOnce, AfterTheRoute };
+    enum class Ask { QuotaAtOnce, RefusalAtOnce, CopyAtOnce, AfterTheRoute };
     for (unsigned int const seed : {1u, 777u, 20240611u}) {
         SCOPED_TRACE(seed);
         GameState state(seed);
         // Asks for more than any route collects, so the route sets the quota.
         state.planets_cleared = 12;
         std::vector<std::string> outcomes;
-        for (Ask const ask : {Ask::QuotaAtOnce, Ask::RefusalAtOnce, Ask::AfterTheRoute}) {
+        for (Ask const ask :
+             {Ask::QuotaAtOnce, Ask::RefusalAtOnce, Ask::CopyAtOnce, Ask::AfterTheRoute}) {
             auto screen = std::make_unique<PlanetScreen>(state);
+            // A copy works its route out anew, the original's stopped half-way.
+            if (ask == Ask::CopyAtOnce) screen = std::make_unique<PlanetScreen>(*screen);
             // Nothing stays held from the visit before. One charge left keeps
             // the look from where the player stands short.
             rig.input.hold_only({});
@@ -136,8 +139,9 @@ TEST_F(QuotaTest, TheQuotaAndTheRefusalAreTheSameWhenTheyAskBeforeTheRouteIsDone
             screen->digest(digest);
             outcomes.push_back(std::to_string(quota) + " " + digest.hex());
         }
-        EXPECT_EQ(outcomes[0], outcomes[2]);
-        EXPECT_EQ(outcomes[1], outcomes[2]);
+        for (std::size_t i = 0; i + 1 < outcomes.size(); ++i) {
+            EXPECT_EQ(outcomes[i], outcomes.back()) << "case " << i;
+        }
     }
 }
 
