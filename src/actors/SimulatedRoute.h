@@ -61,6 +61,22 @@ public:
         MoveProgram program;
     };
 
+    // How far a route is worked out.
+    struct Limits {
+        // Jetpack boosts the route fires in all.
+        int max_boosts = kMaxBoosts;
+        // Standing places moves are tried from, nearest first (by boosts,
+        // then by moves).
+        int max_places = kEveryPlace;
+        // Once a route collects this many crystals, no farther places are
+        // explored: the places nearest the start first (kFirstRound, then
+        // twice as many each round) until the route collects this many.
+        int enough = kEveryPlace;
+        // Set from another thread: give up, leaving no route.
+        std::atomic<bool> const* stop = nullptr;
+    };
+    static constexpr int kFirstRound = 4;
+
     // No route: nothing to collect.
     SimulatedRoute() = default;
     // The route from the landing place of a generated planet.
@@ -78,6 +94,11 @@ public:
     // another thread): a route no one will read any more.
     SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places,
                    std::atomic<bool> const* stop);
+    SimulatedRoute(Planet const& planet, Place start, Limits const& limits);
+
+    // Whether a player standing at `place` (or landing there) with `power`
+    // boosts left can still collect a crystal: a route collecting one.
+    static bool reaches_a_crystal(Planet const& planet, Place place, int power);
 
     // Distinct crystals the route collects.
     int count() const;
@@ -106,9 +127,7 @@ private:
     void solve(Planet const& planet);
 
     Place start_;
-    int max_boosts_ = kMaxBoosts;
-    int max_places_ = kEveryPlace;
-    std::atomic<bool> const* stop_ = nullptr;
+    Limits limits_;
     std::vector<Step> steps_;
     std::vector<Place> crystals_;
     int boosts_ = 0;
