@@ -9,16 +9,20 @@
 class Planet;
 
 // The crystals one route can collect from where the player lands on a planet,
-// and that route, on the player's own moves tried in its own physics. Wider
-// than Reachability's bounds, but it takes seconds a planet, too slow yet to
-// plan the planet screen's route on the frame; tools measure it.
+// and that route, on the player's own moves tried in its own physics: the
+// planet screen's quota and the stranding rule. Wider than Reachability's
+// bounds, and dearer: up to seconds a planet, so the planet screen works it
+// out beside the frames.
 // The moves: walks along a floor, and programs of buttons (see MoveProgram)
 // from standing still in the middle of a column to standing still on another
 // floor (a run of standing places side by side on one row, joined by walks).
-// A move counts only when it ends on the same floor at every frame rate the
-// game is played at (see frame_patterns) and from anywhere within kTolerance
-// of the column's middle. The route fires at most kMaxBoosts
-// jetpack boosts in all, so the count never exceeds what a player can collect.
+// Every program is flown once from every standing place worth it; a move the
+// route takes counts only when it ends on the same floor at every frame rate
+// the game is played at (see frame_patterns) and from anywhere within
+// kTolerance of the column's middle (tried kStartSpacing apart), and the
+// route is planned again without each move that does not. The route fires at
+// most kMaxBoosts jetpack boosts in all, so the count never exceeds what a
+// player can collect.
 class SimulatedRoute {
 public:
     static constexpr int kMaxBoosts = Reachability::kMaxBoosts;
