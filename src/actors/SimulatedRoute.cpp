@@ -363,6 +363,9 @@ bool plan(Planet const& planet, Floors& floors, Player& scratch, Graph& graph, i
             for (Trial const& trial : trials) {
                 held = check(trial.program, trial.to, boosts);
                 if (held) {
+                    // Another program may end elsewhere on that floor: the
+                    // route walks on from there, planned anew.
+                    if (trial.to != edge.to) changed = true;
                     edge.program = trial.program;
                     edge.to = trial.to;
                     arcs[e].to = edge.to;

@@ -5,9 +5,11 @@
 #include "actors/Item.h"
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
+#include "world/Planet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -231,6 +233,42 @@ TEST(SimulatedRouteLimits, AStoppedRouteIsEmpty) {
     SimulatedRoute const route(staged.planet(), staged.start(), limits);
     EXPECT_EQ(route.count(), 0);
     EXPECT_TRUE(route.steps().empty());
+}
+
+// The route stands on every place whose crystals it counts: the start, or
+// where one of its steps ends. Generated planets, each worked out until it
+// collects a few crystals from its landing place (on the first, a program
+// that holds where the one found first did not ends elsewhere on its floor).
+TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
+    struct Case {
+        unsigned int seed;
+        int enough;
+    };
+    for (auto const [seed, enough] :
+         {Case{1154363029u, 1}, Case{1803664011u, 3}, Case{2975203586u, 3}}) {
+        Planet planet(seed);
+        planet.generate_lore();
+        planet.generate();
+        SimulatedRoute::Limits limits;
+        limits.enough = enough;
+        SimulatedRoute const route(planet,
+                                   Reachability::landing_place(planet, PlayerCommands::kLandingX,
+                                                               PlayerCommands::kLandingY),
+                                   limits);
+        std::vector<Place> stood = {route.start()};
+        int counted = 0;
+        for (SimulatedRoute::Step const& step : route.steps()) {
+            stood.push_back(step.to);
+            counted += step.crystals;
+        }
+        EXPECT_GE(route.count(), 1) << "planet " << seed;
+        for (Place const& crystal : route.crystals()) {
+            Place const below{crystal.column, crystal.row + 1};
+            EXPECT_NE(std::find(stood.begin(), stood.end(), below), stood.end())
+                << "planet " << seed << ": crystal at " << crystal.column << "," << crystal.row;
+        }
+        EXPECT_LE(counted, route.count()) << "planet " << seed;
+    }
 }
 
 // A flight asked to give up on landing back on the floor it began on ends
