@@ -1,7 +1,7 @@
 // Prints how many crystals the route models count on a range of planet seeds
 // from where the player lands, one line a seed, then their distributions:
-// the planet screen's (Reachability) and the one on simulated moves
-// (SimulatedRoute, seconds a planet).
+// the analytic one (Reachability) and the planet screen's, on simulated moves
+// (SimulatedRoute, worked out over the whole planet; about a second a planet).
 // Usage: route-counts [FIRST LAST]   (default 1 200)
 #include "actors/Reachability.h"
 #include "actors/SimulatedRoute.h"

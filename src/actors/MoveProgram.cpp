@@ -73,6 +73,12 @@ PlayerCommands::Buttons MoveProgram::Follower::commands(Buttons const& buttons) 
 
 MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, double x, double y,
                                       std::vector<unsigned int> const& frames) const {
+    return fly(planet, scratch, x, y, frames, -1, 0, -1);
+}
+
+MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, double x, double y,
+                                      std::vector<unsigned int> const& frames, int row, int first,
+                                      int last) const {
     scratch.set_position(x, y);
     scratch.vx = 0;
     scratch.vy = 0;
@@ -82,6 +88,7 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
     Outcome outcome;
     Follower follower(*this);
     int time = 0;
+    bool landed = false;
     for (std::size_t i = 0; time < kLongest; ++i) {
         unsigned int const elapsed = frames[i % frames.size()];
         Buttons const buttons = follower.next(scratch, elapsed);
@@ -89,9 +96,20 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
             PlayerCommands::Jet::Boosted) {
             ++outcome.boosts;
         }
+        bool const flying = !scratch.grounded;
         scratch.move(planet, elapsed);
         PlayerCommands::wrap_seam(scratch);
         time += static_cast<int>(elapsed);
+        if (flying && scratch.grounded && !landed) {
+            landed = true;
+            int column = 0;
+            if (scratch.y == Planet::kTileSize * row &&
+                standing_column(planet, scratch.x, row, column) &&
+                ((column - first) & (Planet::kColumns - 1)) <=
+                    ((last - first) & (Planet::kColumns - 1))) {
+                return outcome;
+            }
+        }
         if (follower.done(scratch)) {
             outcome.row = static_cast<int>(std::lround(scratch.y / Planet::kTileSize));
             outcome.stands = scratch.y == Planet::kTileSize * outcome.row &&

@@ -81,6 +81,11 @@ public:
     // Boosts are fired freely and counted.
     Outcome fly(Planet const& planet, Player& scratch, double x, double y,
                 std::vector<unsigned int> const& frames) const;
+    // As above, but giving up (not standing) as soon as the player first
+    // lands back on row `row` between columns `first` and `last` (wrapping
+    // at the seam): a move that comes back to the floor it left goes nowhere.
+    Outcome fly(Planet const& planet, Player& scratch, double x, double y,
+                std::vector<unsigned int> const& frames, int row, int first, int last) const;
 
     // The standing place (column, row) of a player standing still at x on
     // the floor row `row`: the column under its middle, or the column its

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -22,6 +21,7 @@ constexpr int kNodes = kColumns * kRows;
 constexpr int kNone = -1;
 
 int wrap(int column) { return column & (kColumns - 1); }
+
 int node_of(int column, int row) { return row * kColumns + wrap(column); }
 int column_of(int node) { return node % kColumns; }
 int row_of(int node) { return node / kColumns; }
@@ -57,15 +57,24 @@ private:
     std::vector<int> name = std::vector<int>(kNodes, kNone);
 };
 
-// The floors each floor leads to by the moves found so far, with the boosts
-// each move fires.
-using Links = std::unordered_map<int, std::vector<std::pair<int, int>>>;
+// A program and where it ended when flown once.
+struct Trial {
+    MoveProgram program;
+    int to = kNone;
+};
 
 struct Edge {
     int to = kNone;
     SimulatedRoute::Move move = SimulatedRoute::Move::Walk;
     int boosts = 0;
     MoveProgram program;
+    // Whether the move has been flown at every frame rate and start, and
+    // whether it failed there.
+    bool checked = false;
+    bool failed = false;
+    // Other programs from the same place that ended on the same floor
+    // firing as many boosts, flown once: tried in turn if this one fails.
+    std::vector<Trial> spares;
 };
 
 // The standing places reachable from the start and the moves between them:
@@ -107,26 +116,34 @@ bool eventful(Planet const& planet, int column, int row, int d, int span, int ro
     return false;
 }
 
-// Tries a program from standing place (column, row); on success `edge` holds
-// where it ends on every frame pattern and start within the tolerance, and
-// the most boosts it fires on any of them.
+// Flies a program once, at the first frame pattern from the middle of
+// standing place (column, row): a move worth checking when it ends on
+// another floor.
+// The floor it leaves spans the columns from `left` to `right`, wrapping at
+// the seam.
 bool try_move(Planet const& planet, Player& scratch, Floors& floors, MoveProgram const& program,
-              int column, int row, int budget, Edge& edge, Links& links) {
+              int column, int row, int left, int right, int budget, Edge& edge) {
+    auto const& patterns = SimulatedRoute::frame_patterns();
+    MoveProgram::Outcome const first = program.fly(planet, scratch, kTile * column + kTile * 0.5,
+                                                   kTile * row, patterns[0], row, left, right);
+    if (!first.stands || first.boosts > budget) return false;
+    if (floors.of(first.column, first.row) == floors.of(column, row)) return false;
+    edge.to = node_of(first.column, first.row);
+    edge.boosts = first.boosts;
+    edge.program = program;
+    edge.move = kind_of(program, first.boosts);
+    return true;
+}
+
+// Whether a move found by try_move ends on the same floor at every frame
+// pattern and from every start within the tolerance, firing at most
+// `budget` boosts; on success `boosts` is the most it fires on any of them.
+bool holds(Planet const& planet, Player& scratch, Floors& floors, MoveProgram const& program,
+           int column, int row, int to, int budget, int& boosts) {
     auto const& patterns = SimulatedRoute::frame_patterns();
     double const middle = kTile * column + kTile * 0.5;
     double const feet = kTile * row;
-    MoveProgram::Outcome const first = program.fly(planet, scratch, middle, feet, patterns[0]);
-    if (!first.stands || first.boosts > budget) return false;
-    int const to = node_of(first.column, first.row);
-    int const floor = floors.of(first.column, first.row);
-    if (floor == floors.of(column, row)) return false;
-    // A move found already from this floor onto that one, firing no more
-    // boosts, makes this one redundant: the route walks to where it starts.
-    std::vector<std::pair<int, int>>& from_here = links[floors.of(column, row)];
-    for (auto const& [to_floor, boosts] : from_here) {
-        if (to_floor == floor && boosts <= first.boosts) return false;
-    }
-    int boosts = first.boosts;
+    int const floor = floors.of(column_of(to), row_of(to));
     // The middle first, then outwards to both ends of the tolerance.
     std::vector<double> starts = {0.0};
     for (double dx = SimulatedRoute::kStartSpacing; dx <= SimulatedRoute::kTolerance;
@@ -144,84 +161,254 @@ bool try_move(Planet const& planet, Player& scratch, Floors& floors, MoveProgram
             if (boosts > budget) return false;
         }
     }
-    from_here.emplace_back(floor, boosts);
-    edge.to = to;
-    edge.boosts = boosts;
-    edge.move = kind_of(program, boosts);
-    edge.program = program;
     return true;
 }
 
 // Explores the standing places from the start, fewest boosts first, with
-// every move from each that keeps the route within `max_boosts`.
-// Returns false when stopped.
-bool explore(Planet const& planet, int start, int max_boosts, int max_places,
-             std::atomic<bool> const* stop, Graph& graph) {
-    std::vector<MoveProgram> const family = SimulatedRoute::programs(planet.gravity(), max_boosts);
-    Player scratch;
-    // Rows a full jump rises, and two for the body.
-    double const rise = Player::kJumpVelocity * Player::kJumpVelocity / (2 * planet.gravity());
-    int const reach_rows = static_cast<int>(std::ceil(rise / kTile)) + 2;
-    int const boost_rows = static_cast<int>(std::ceil((max_boosts + 1) * rise / kTile)) + 2;
-    std::vector<int> fewest;
-    std::vector<std::vector<int>> buckets(max_boosts + 1);
-    auto const reach = [&](int node, int boosts) {
+// every move from each that keeps the route within `max_boosts` when flown
+// once; whether each holds at every frame rate is checked later, only for
+// the moves a route takes. It goes on where it stopped each time asked.
+class Explorer {
+public:
+    enum class Result { More, Done, Stopped };
+
+    Explorer(Planet const& planet, Floors& floors, Graph& graph, int start, int max_boosts,
+             std::atomic<bool> const* stop)
+        : planet(planet),
+          floors(floors),
+          graph(graph),
+          max_boosts(max_boosts),
+          stop(stop),
+          family(SimulatedRoute::programs(planet.gravity(), max_boosts)),
+          buckets(max_boosts + 1) {
+        // Rows a full jump rises, and two for the body.
+        double const rise = Player::kJumpVelocity * Player::kJumpVelocity / (2 * planet.gravity());
+        reach_rows = static_cast<int>(std::ceil(rise / kTile)) + 2;
+        boost_rows = static_cast<int>(std::ceil((max_boosts + 1) * rise / kTile)) + 2;
+        reach(start, 0);
+    }
+
+    // Expands places until `total` have been in all.
+    Result expand(int total) {
+        for (; layer <= max_boosts; ++layer, next = 0) {
+            for (; next < buckets[layer].size(); ++next) {
+                int const id = buckets[layer][next];
+                if (id < static_cast<int>(expanded.size()) && expanded[id]) continue;
+                if (fewest[id] != layer) continue;
+                if (places >= total) return Result::More;
+                if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+                    return Result::Stopped;
+                }
+                if (id >= static_cast<int>(expanded.size())) expanded.resize(id + 1, 0);
+                expanded[id] = 1;
+                ++places;
+                expand_place(id);
+            }
+        }
+        return Result::Done;
+    }
+
+private:
+    void reach(int node, int boosts) {
         int const id = graph.place(node);
         if (id >= static_cast<int>(fewest.size())) fewest.resize(id + 1, max_boosts + 1);
         if (boosts < fewest[id]) {
             fewest[id] = boosts;
             buckets[boosts].push_back(id);
         }
-    };
-    reach(start, 0);
+    }
+
+    void expand_place(int id) {
+        int const b = layer;
+        int const column = column_of(graph.nodes[id]);
+        int const row = row_of(graph.nodes[id]);
+        bool const ahead[2] = {eventful(planet, column, row, -1, 4, reach_rows),
+                               eventful(planet, column, row, 1, 4, reach_rows)};
+        bool const above[2] = {eventful(planet, column, row, -1, 8, boost_rows),
+                               eventful(planet, column, row, 1, 8, boost_rows)};
+        std::vector<Edge> moves;
+        for (int const step : {-1, 1}) {
+            if (standing(planet, column + step, row)) {
+                Edge walk;
+                walk.to = node_of(column + step, row);
+                walk.checked = true;
+                moves.push_back(walk);
+            }
+        }
+        int const left = SimulatedRoute::floor_of(planet, {column, row}).column;
+        int right = column;
+        for (int n = 1; n < kColumns && standing(planet, right + 1, row); ++n) ++right;
+        for (MoveProgram const& program : family) {
+            if (program.presses > max_boosts - b) continue;
+            int const side = program.direction > 0 ? 1 : 0;
+            if (!(program.presses > 0 ? above[side] : ahead[side])) continue;
+            // A creep only ends where the floor does.
+            if (program.creep && standing(planet, column + program.direction, row)) continue;
+            Edge edge;
+            if (!try_move(planet, scratch, floors, program, column, row, left, wrap(right),
+                          max_boosts - b, edge)) {
+                continue;
+            }
+            auto const same = std::find_if(moves.begin(), moves.end(), [&](Edge const& other) {
+                return other.move != SimulatedRoute::Move::Walk && other.boosts == edge.boosts &&
+                       floors.of(column_of(other.to), row_of(other.to)) ==
+                           floors.of(column_of(edge.to), row_of(edge.to));
+            });
+            if (same == moves.end()) {
+                moves.push_back(edge);
+            } else {
+                same->spares.push_back(Trial{program, edge.to});
+            }
+        }
+        for (Edge& edge : moves) {
+            reach(edge.to, b + edge.boosts);
+            edge.to = graph.place_of[edge.to];
+            for (Trial& spare : edge.spares) {
+                reach(spare.to, b + edge.boosts);
+                spare.to = graph.place_of[spare.to];
+            }
+        }
+        graph.out[id] = std::move(moves);
+    }
+
+    Planet const& planet;
+    Floors& floors;
+    Graph& graph;
+    int max_boosts;
+    std::atomic<bool> const* stop;
+    std::vector<MoveProgram> family;
+    Player scratch;
+    int reach_rows = 0;
+    int boost_rows = 0;
+    std::vector<int> fewest;
+    std::vector<std::vector<int>> buckets;
     std::vector<char> expanded;
-    std::vector<Edge> found;
-    Floors floors(planet);
-    Links links;
-    for (int b = 0; b <= max_boosts; ++b) {
-        for (std::size_t i = 0; i < buckets[b].size(); ++i) {
-            int const id = buckets[b][i];
-            if (id < static_cast<int>(expanded.size()) && expanded[id]) continue;
-            if (fewest[id] != b) continue;
-            if (id >= static_cast<int>(expanded.size())) expanded.resize(id + 1, 0);
-            expanded[id] = 1;
-            if (--max_places < 0) return true;
-            if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
-            int const column = column_of(graph.nodes[id]);
-            int const row = row_of(graph.nodes[id]);
-            bool const ahead[2] = {eventful(planet, column, row, -1, 4, reach_rows),
-                                   eventful(planet, column, row, 1, 4, reach_rows)};
-            bool const above[2] = {eventful(planet, column, row, -1, 8, boost_rows),
-                                   eventful(planet, column, row, 1, 8, boost_rows)};
-            std::vector<Edge> moves;
-            for (int const step : {-1, 1}) {
-                if (standing(planet, column + step, row)) {
-                    moves.push_back(Edge{node_of(column + step, row), SimulatedRoute::Move::Walk, 0,
-                                         MoveProgram{}});
-                }
-            }
-            found.clear();
-            for (MoveProgram const& program : family) {
-                if (program.presses > max_boosts - b) continue;
-                int const side = program.direction > 0 ? 1 : 0;
-                if (!(program.presses > 0 ? above[side] : ahead[side])) continue;
-                // A creep only ends where the floor does.
-                if (program.creep && standing(planet, column + program.direction, row)) continue;
-                Edge edge;
-                if (try_move(planet, scratch, floors, program, column, row, max_boosts - b, edge,
-                             links)) {
-                    found.push_back(edge);
-                }
-            }
-            for (Edge& edge : found) moves.push_back(std::move(edge));
-            for (Edge& edge : moves) {
-                reach(edge.to, b + edge.boosts);
-                edge.to = graph.place_of[edge.to];
-            }
-            graph.out[id] = std::move(moves);
+    int layer = 0;
+    std::size_t next = 0;
+    int places = 0;
+};
+
+struct Planned {
+    std::vector<SimulatedRoute::Step> steps;
+    std::vector<SimulatedRoute::Place> crystals;
+    int boosts = 0;
+};
+
+// The best route over the moves found so far from place `from`. It plans on
+// every move found, then checks the moves the route takes at every frame
+// rate and start; one that fails is dropped and the route planned again,
+// until every move on it holds. False when stopped.
+bool plan(Planet const& planet, Floors& floors, Player& scratch, Graph& graph, int from,
+          int max_boosts, std::atomic<bool> const* stop, Planned& planned) {
+    int const count = static_cast<int>(graph.nodes.size());
+    std::vector<int> const& places = graph.nodes;
+    std::vector<int> first_edge(count + 1, 0);
+    std::vector<Edge*> edges;
+    std::vector<int> sources;
+    for (int p = 0; p < count; ++p) {
+        first_edge[p] = static_cast<int>(edges.size());
+        for (Edge& edge : graph.out[p]) {
+            edges.push_back(&edge);
+            sources.push_back(p);
         }
     }
-    return true;
+    first_edge[count] = static_cast<int>(edges.size());
+
+    // The crystals at each standing place: those whose box holds the feet of
+    // a player standing anywhere within the tolerance of its middle.
+    std::vector<std::uint8_t> crystals_at(count, 0);
+    for (Item const& item : planet.items) {
+        if (item.type != Item::Type::Crystal) continue;
+        int const column = static_cast<int>(std::floor(item.x / kTile));
+        double const row = item.y / kTile;
+        int const feet = static_cast<int>(row);
+        if (feet != row || feet < 0 || feet >= kRows) continue;
+        int const id = graph.place_of[node_of(column, feet)];
+        double const middle = kTile * column + kTile * 0.5;
+        if (id == kNone ||
+            !item.rect().contains(middle - SimulatedRoute::kTolerance, kTile * feet) ||
+            !item.rect().contains(middle + SimulatedRoute::kTolerance, kTile * feet)) {
+            continue;
+        }
+        crystals_at[id] = static_cast<std::uint8_t>(std::min(crystals_at[id] + 1, 255));
+    }
+
+    // A move that failed goes back to where it leaves: nowhere.
+    std::vector<RoutePlanner::Arc> arcs(edges.size());
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        arcs[e] = edges[e]->failed ? RoutePlanner::Arc{sources[e], 0}
+                                   : RoutePlanner::Arc{edges[e]->to, edges[e]->boosts};
+    }
+    for (;;) {
+        RoutePlanner const planner(first_edge, arcs, crystals_at, from, max_boosts);
+        bool changed = false;
+        for (RoutePlanner::Leg const& leg : planner.legs()) {
+            std::size_t const e = static_cast<std::size_t>(leg.arc);
+            Edge& edge = *edges[e];
+            if (edge.checked) continue;
+            if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+            edge.checked = true;
+            int const node = places[sources[e]];
+            auto const check = [&](MoveProgram const& program, int to, int& boosts) {
+                boosts = edge.boosts;
+                return holds(planet, scratch, floors, program, column_of(node), row_of(node),
+                             places[to], max_boosts, boosts);
+            };
+            int boosts = 0;
+            // The program found first, then the others found from here onto
+            // the same floor.
+            std::vector<Trial> trials = {Trial{edge.program, edge.to}};
+            trials.insert(trials.end(), edge.spares.begin(), edge.spares.end());
+            bool held = false;
+            for (Trial const& trial : trials) {
+                held = check(trial.program, trial.to, boosts);
+                if (held) {
+                    // Another program may end elsewhere on that floor: the
+                    // route walks on from there, planned anew.
+                    if (trial.to != edge.to) changed = true;
+                    edge.program = trial.program;
+                    edge.to = trial.to;
+                    arcs[e].to = edge.to;
+                    break;
+                }
+            }
+            edge.spares.clear();
+            edge.spares.shrink_to_fit();
+            if (!held) {
+                edge.failed = true;
+                arcs[e] = {sources[e], 0};
+                changed = true;
+            } else if (boosts != edge.boosts) {
+                edge.boosts = boosts;
+                edge.move = kind_of(edge.program, boosts);
+                arcs[e].boosts = boosts;
+                changed = true;
+            }
+        }
+        if (changed) continue;
+        auto const place_at = [&](int id) {
+            return SimulatedRoute::Place{column_of(places[id]), row_of(places[id])};
+        };
+        planned = Planned{};
+        for (RoutePlanner::Leg const& leg : planner.legs()) {
+            Edge const& edge = *edges[leg.arc];
+            SimulatedRoute::Step step;
+            step.move = edge.move;
+            step.from = place_at(planner.source(leg.arc));
+            step.to = place_at(edge.to);
+            step.boosts = edge.boosts;
+            step.crystals = leg.crystals;
+            step.program = edge.program;
+            planned.boosts += step.boosts;
+            planned.steps.push_back(step);
+        }
+        for (int id : planner.collected()) {
+            for (int i = 0; i < crystals_at[id]; ++i) {
+                planned.crystals.push_back({place_at(id).column, place_at(id).row - 1});
+            }
+        }
+        return true;
+    }
 }
 
 }  // namespace
@@ -234,7 +421,9 @@ SimulatedRoute::Place SimulatedRoute::floor_of(Planet const& planet, Place place
 
 std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
     static std::vector<std::vector<unsigned int>> const patterns = [] {
-        std::vector<std::vector<unsigned int>> all = {{16},   {33},   {4},      {17},
+        // 30 Hz first: the fewest frames, and the moves most likely to fail
+        // somewhere fail there.
+        std::vector<std::vector<unsigned int>> all = {{33},   {16},   {4},      {17},
                                                       {6, 7}, {7, 6}, {16, 17}, {17, 16}};
         // 60 Hz with its 16 and 17 ms frames mixed unevenly, from a fixed
         // sequence of bits (a 16-bit linear feedback shift register).
@@ -254,13 +443,23 @@ std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
 std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts) {
     // The time a full jump rises: the jump speed over gravity.
     int const apex = static_cast<int>(std::ceil(-Player::kJumpVelocity / gravity));
-    // Top speed from standing takes kTopSpeed / (ground acceleration less
-    // friction, 0.0005 px/ms^2) = 280 ms.
     constexpr int kFull = MoveProgram::kLongest;
     struct Steer {
         int before, after;  // times the way the move heads
         double turn;        // in rise times
     };
+    // Standing jumps steered late climb onto ledges; early, they reach over
+    // gaps; steered back or let go, they land short.
+    constexpr Steer kStanding[] = {{1, 1, 0},    {0, 1, 0.4}, {0, 1, 0.6}, {0, 1, 0.8},
+                                   {0, 1, 1.0},  {1, 0, 0.2}, {1, 0, 0.4}, {1, 0, 0.7},
+                                   {1, -1, 0.3}, {1, -1, 0.6}};
+    constexpr Steer kRunning[] = {{1, 1, 0}, {1, 0, 0.4}, {1, 0, 0.7}, {1, -1, 0.6}};
+    // Top speed from standing takes kTopSpeed / (ground acceleration less
+    // friction, 0.0005 px/ms^2) = 280 ms and 19.6 px; from then on 114 ms
+    // more run-up carry the take-off one column on, which the same move from
+    // the next column does too. So the run-ups are 0 to 280 ms, and past it
+    // steps of 30 ms (4.2 px) within the next column.
+    constexpr int kRuns[] = {70, 140, 210, 280, 310, 340, 370};
     std::vector<MoveProgram> all;
     for (int const d : {-1, 1}) {
         MoveProgram creep;
@@ -273,11 +472,6 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
             walk_off.run = run;
             all.push_back(walk_off);
         }
-        // Standing jumps steered late climb onto ledges; early, they reach over gaps.
-        Steer const standing[] = {{1, 1, 0},    {0, 1, 0.4}, {0, 1, 0.8},
-                                  {1, -1, 0.6}, {1, 0, 0.4}, {1, 0, 0.2}};
-        // Running jumps (top speed after 280 ms) go farther.
-        Steer const running[] = {{1, 1, 0}, {1, -1, 0.6}, {1, 0, 0.4}};
         auto const add = [&](int run, int hold, Steer const& steer) {
             MoveProgram jump;
             jump.direction = d;
@@ -289,14 +483,17 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
             jump.turn = static_cast<int>(steer.turn * apex);
             all.push_back(jump);
         };
-        for (Steer const& steer : standing) add(0, kFull, steer);
-        add(0, 100, standing[0]);
-        for (int const run : {140, 300}) {
-            for (Steer const& steer : running) add(run, kFull, steer);
+        for (Steer const& steer : kStanding) add(0, kFull, steer);
+        // Short hops, the button let go early.
+        for (int const hold : {100, 200}) add(0, hold, kStanding[0]);
+        for (int const run : kRuns) {
+            for (Steer const& steer : kRunning) add(run, kFull, steer);
         }
     }
     for (int n = 1; n <= max_boosts; ++n) {
         for (int const d : {-1, 1}) {
+            // Each boost at the top of the rise before it, steered all the
+            // way, or straight up and steered once the last has fired.
             for (int const late : {-1, 0}) {
                 MoveProgram boost;
                 boost.direction = d;
@@ -309,6 +506,19 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
                 boost.turn = late < 0 ? 0 : n * apex;
                 all.push_back(boost);
             }
+            // From running jumps.
+            for (int const run : {150, 300}) {
+                MoveProgram boost;
+                boost.direction = d;
+                boost.run = run;
+                boost.jump = true;
+                boost.presses = n;
+                boost.gap = apex;
+                boost.hold = kFull;
+                boost.before = d;
+                boost.after = d;
+                all.push_back(boost);
+            }
         }
     }
     return all;
@@ -319,18 +529,26 @@ SimulatedRoute::SimulatedRoute(Planet const& planet)
                                                          PlayerCommands::kLandingY)) {}
 
 SimulatedRoute::SimulatedRoute(Planet const& planet, Place start)
-    : SimulatedRoute(planet, start, kMaxBoosts) {}
+    : SimulatedRoute(planet, start, Limits{}) {}
 
 SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts)
-    : SimulatedRoute(planet, start, max_boosts, kEveryPlace) {}
+    : SimulatedRoute(planet, start, Limits{max_boosts}) {}
 
 SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places)
-    : SimulatedRoute(planet, start, max_boosts, max_places, nullptr) {}
+    : SimulatedRoute(planet, start, Limits{max_boosts, max_places}) {}
 
 SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places,
                                std::atomic<bool> const* stop)
-    : start_(start), max_boosts_(std::max(max_boosts, 0)), max_places_(max_places), stop_(stop) {
+    : SimulatedRoute(planet, start, Limits{max_boosts, max_places, kEveryPlace, stop}) {}
+
+SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, Limits const& limits)
+    : start_(start), limits_(limits) {
+    limits_.max_boosts = std::max(limits_.max_boosts, 0);
     solve(planet);
+}
+
+bool SimulatedRoute::reaches_a_crystal(Planet const& planet, Place place, int power) {
+    return SimulatedRoute(planet, place, Limits{power, kEveryPlace, 1}).count() > 0;
 }
 
 int SimulatedRoute::count() const { return static_cast<int>(crystals_.size()); }
@@ -351,60 +569,31 @@ void SimulatedRoute::solve(Planet const& planet) {
     start_.column = wrap(start_.column);
 
     Graph graph;
-    if (!explore(planet, node_of(start_.column, start_.row), max_boosts_, max_places_, stop_,
-                 graph)) {
-        return;
-    }
-
-    int const count = static_cast<int>(graph.nodes.size());
-    std::vector<int> const& places = graph.nodes;
-    auto const place = [&](int column, int row) { return graph.place_of[node_of(column, row)]; };
-    std::vector<int> first_edge(count + 1, 0);
-    std::vector<Edge> edges;
-    for (int p = 0; p < count; ++p) {
-        first_edge[p] = static_cast<int>(edges.size());
-        for (Edge& edge : graph.out[p]) edges.push_back(std::move(edge));
-    }
-    first_edge[count] = static_cast<int>(edges.size());
-
-    // The crystals at each standing place: those whose box holds the feet of
-    // a player standing anywhere within the tolerance of its middle.
-    std::vector<std::uint8_t> crystals_at(count, 0);
-    for (Item const& item : planet.items) {
-        if (item.type != Item::Type::Crystal) continue;
-        int const column = static_cast<int>(std::floor(item.x / kTile));
-        double const row = item.y / kTile;
-        int const feet = static_cast<int>(row);
-        if (feet != row || feet < 0 || feet >= kRows) continue;
-        int const id = place(column, feet);
-        double const middle = kTile * column + kTile * 0.5;
-        if (id == kNone || !item.rect().contains(middle - kTolerance, kTile * feet) ||
-            !item.rect().contains(middle + kTolerance, kTile * feet)) {
-            continue;
+    Floors floors(planet);
+    Player scratch;
+    Explorer explorer(planet, floors, graph, node_of(start_.column, start_.row), limits_.max_boosts,
+                      limits_.stop);
+    // With no count to reach, everything is explored before the one plan;
+    // else the places nearest the start first, twice as many each round,
+    // until the route collects enough.
+    bool const rounds = limits_.enough < kEveryPlace;
+    int total = rounds ? kFirstRound : limits_.max_places;
+    for (;;) {
+        Explorer::Result const result = explorer.expand(std::min(total, limits_.max_places));
+        Planned planned;
+        if (result == Explorer::Result::Stopped ||
+            !plan(planet, floors, scratch, graph,
+                  graph.place_of[node_of(start_.column, start_.row)], limits_.max_boosts,
+                  limits_.stop, planned)) {
+            return;
         }
-        crystals_at[id] = static_cast<std::uint8_t>(std::min(crystals_at[id] + 1, 255));
-    }
-
-    std::vector<RoutePlanner::Arc> arcs(edges.size());
-    for (std::size_t e = 0; e < edges.size(); ++e) arcs[e] = {edges[e].to, edges[e].boosts};
-    RoutePlanner const planner(first_edge, arcs, crystals_at, place(start_.column, start_.row),
-                               max_boosts_);
-    auto const place_at = [&](int id) { return Place{column_of(places[id]), row_of(places[id])}; };
-    for (RoutePlanner::Leg const& leg : planner.legs()) {
-        Edge const& edge = edges[leg.arc];
-        Step step;
-        step.move = edge.move;
-        step.from = place_at(planner.source(leg.arc));
-        step.to = place_at(edge.to);
-        step.boosts = edge.boosts;
-        step.crystals = leg.crystals;
-        step.program = edge.program;
-        boosts_ += step.boosts;
-        steps_.push_back(step);
-    }
-    for (int id : planner.collected()) {
-        for (int i = 0; i < crystals_at[id]; ++i) {
-            crystals_.push_back(Place{place_at(id).column, place_at(id).row - 1});
+        steps_ = std::move(planned.steps);
+        crystals_ = std::move(planned.crystals);
+        boosts_ = planned.boosts;
+        if (result == Explorer::Result::Done || total >= limits_.max_places ||
+            count() >= limits_.enough) {
+            return;
         }
+        total = total > limits_.max_places / 2 ? limits_.max_places : 2 * total;
     }
 }

@@ -9,16 +9,20 @@
 class Planet;
 
 // The crystals one route can collect from where the player lands on a planet,
-// and that route, on the player's own moves tried in its own physics. Wider
-// than Reachability's bounds, but it takes seconds a planet, too slow yet to
-// plan the planet screen's route on the frame; tools measure it.
+// and that route, on the player's own moves tried in its own physics: the
+// planet screen's quota and the stranding rule. Wider than Reachability's
+// bounds, and dearer: up to seconds a planet, so the planet screen works it
+// out beside the frames.
 // The moves: walks along a floor, and programs of buttons (see MoveProgram)
 // from standing still in the middle of a column to standing still on another
 // floor (a run of standing places side by side on one row, joined by walks).
-// A move counts only when it ends on the same floor at every frame rate the
-// game is played at (see frame_patterns) and from anywhere within kTolerance
-// of the column's middle. The route fires at most kMaxBoosts
-// jetpack boosts in all, so the count never exceeds what a player can collect.
+// Every program is flown once from every standing place worth it; a move the
+// route takes counts only when it ends on the same floor at every frame rate
+// the game is played at (see frame_patterns) and from anywhere within
+// kTolerance of the column's middle (tried kStartSpacing apart), and the
+// route is planned again without each move that does not. The route fires at
+// most kMaxBoosts jetpack boosts in all, so the count never exceeds what a
+// player can collect.
 class SimulatedRoute {
 public:
     static constexpr int kMaxBoosts = Reachability::kMaxBoosts;
@@ -61,6 +65,22 @@ public:
         MoveProgram program;
     };
 
+    // How far a route is worked out.
+    struct Limits {
+        // Jetpack boosts the route fires in all.
+        int max_boosts = kMaxBoosts;
+        // Standing places moves are tried from, nearest first (by boosts,
+        // then by moves).
+        int max_places = kEveryPlace;
+        // Once a route collects this many crystals, no farther places are
+        // explored: the places nearest the start first (kFirstRound, then
+        // twice as many each round) until the route collects this many.
+        int enough = kEveryPlace;
+        // Set from another thread: give up, leaving no route.
+        std::atomic<bool> const* stop = nullptr;
+    };
+    static constexpr int kFirstRound = 4;
+
     // No route: nothing to collect.
     SimulatedRoute() = default;
     // The route from the landing place of a generated planet.
@@ -78,6 +98,11 @@ public:
     // another thread): a route no one will read any more.
     SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places,
                    std::atomic<bool> const* stop);
+    SimulatedRoute(Planet const& planet, Place start, Limits const& limits);
+
+    // Whether a player standing at `place` (or landing there) with `power`
+    // boosts left can still collect a crystal: a route collecting one.
+    static bool reaches_a_crystal(Planet const& planet, Place place, int power);
 
     // Distinct crystals the route collects.
     int count() const;
@@ -106,9 +131,7 @@ private:
     void solve(Planet const& planet);
 
     Place start_;
-    int max_boosts_ = kMaxBoosts;
-    int max_places_ = kEveryPlace;
-    std::atomic<bool> const* stop_ = nullptr;
+    Limits limits_;
     std::vector<Step> steps_;
     std::vector<Place> crystals_;
     int boosts_ = 0;

@@ -84,17 +84,6 @@ unsigned long long sysrandom(RandomSource& source, void* buffer, unsigned long l
     return length;
 }
 
-int saturate_int(double value) {
-    if (!(value == value)) return 0;
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(value);
-}
-
 int add_saturated(int timer, unsigned int elapsed) {
     long long const sum = static_cast<long long>(timer) + elapsed;
     return sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 
 class RandomSource;
 
@@ -29,7 +30,18 @@ unsigned long long sysrandom(RandomSource& source, void* buffer, unsigned long l
 // `value` cut toward zero as static_cast<int> cuts it, but held at the ends of
 // int's range where the cast would overflow; 0 for NaN. Positions far beyond
 // the planet, such as a creature's that climbs for ever, stay defined.
-int saturate_int(double value);
+// Inline: the player's collisions call it several times a frame, and the
+// route models fly millions of frames a planet.
+inline int saturate_int(double value) {
+    if (!(value == value)) return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
+}
 
 // A timer advanced by `elapsed` milliseconds, held at the largest int.
 int add_saturated(int timer, unsigned int elapsed);

@@ -2,11 +2,15 @@
 
 #include "SdlAudio.h"
 #include "TilePicture.h"
+#include "actors/Item.h"
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
+#include "world/Planet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -151,5 +155,145 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A staged planet with a crystal at each C, the player standing at P.
+struct Staged {
+    explicit Staged(std::vector<std::string> const& rows, double gravity = 0.001)
+        : picture(rows, 500, 100, gravity) {
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+                if (rows[r][c] == 'C') {
+                    picture.planet->items.emplace_back(Item::Type::Crystal, 16 * (500 + c) + 8,
+                                                       16 * (100 + r + 1), 0);
+                }
+            }
+        }
+    }
+    Planet const& planet() const { return *picture.planet; }
+    Place start() const { return Place{picture.mark('P').first, picture.mark('P').second + 1}; }
+
+    TilePicture picture;
+};
+
+// One crystal a step away, one far along the floor, one on a high ledge that
+// only boosts reach.
+std::vector<std::string> const kNearAndFar = {
+    "..................................................C.",
+    "..................................................##",
+    "..................................................##",
+    "..................................................##",
+    "..................................................##",
+    ".PC.......................................C.......##",
+    "####################################################"};
+
+// The route works out only as far as asked: with enough set, the places
+// nearest the start until the route collects that many.
+TEST(SimulatedRouteLimits, EnoughStopsOnceTheRouteCollectsThatMany) {
+    Staged const staged(kNearAndFar);
+    SimulatedRoute const whole(staged.planet(), staged.start());
+    EXPECT_EQ(whole.count(), 3);
+
+    SimulatedRoute::Limits one;
+    one.enough = 1;
+    SimulatedRoute const near(staged.planet(), staged.start(), one);
+    EXPECT_EQ(near.count(), 1);
+    ASSERT_FALSE(near.crystals().empty());
+    EXPECT_EQ(near.crystals().front().column, 502);
+
+    SimulatedRoute::Limits two;
+    two.enough = 2;
+    EXPECT_GE(SimulatedRoute(staged.planet(), staged.start(), two).count(), 2);
+
+    SimulatedRoute::Limits more;
+    more.enough = 99;
+    EXPECT_EQ(SimulatedRoute(staged.planet(), staged.start(), more).count(), 3);
+}
+
+// Whether anything is left to collect from a standing place with the power
+// left: the stranding rule.
+TEST(SimulatedRouteLimits, ReachesACrystalOnlyWhereARouteCollectsOne) {
+    // Five tiles up to the crystal: out of a jump's reach.
+    std::vector<std::string> const pit = {"........C...", "........####", "........####",
+                                          "........####", "........####", "P.......####",
+                                          "############"};
+    Staged const staged(pit);
+    EXPECT_FALSE(SimulatedRoute::reaches_a_crystal(staged.planet(), staged.start(), 0));
+    EXPECT_TRUE(SimulatedRoute::reaches_a_crystal(staged.planet(), staged.start(), 5));
+    Staged const near(kNearAndFar);
+    EXPECT_TRUE(SimulatedRoute::reaches_a_crystal(near.planet(), near.start(), 0));
+    Staged const bare({".P......", "########"});
+    EXPECT_FALSE(SimulatedRoute::reaches_a_crystal(bare.planet(), bare.start(), 10));
+}
+
+TEST(SimulatedRouteLimits, AStoppedRouteIsEmpty) {
+    Staged const staged(kNearAndFar);
+    std::atomic<bool> const stop{true};
+    SimulatedRoute::Limits limits;
+    limits.stop = &stop;
+    SimulatedRoute const route(staged.planet(), staged.start(), limits);
+    EXPECT_EQ(route.count(), 0);
+    EXPECT_TRUE(route.steps().empty());
+}
+
+// The route stands on every place whose crystals it counts: the start, or
+// where one of its steps ends. Generated planets, each worked out until it
+// collects a few crystals from its landing place (on the first, a program
+// that holds where the one found first did not ends elsewhere on its floor).
+TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
+    struct Case {
+        unsigned int seed;
+        int enough;
+    };
+    for (auto const [seed, enough] :
+         {Case{1154363029u, 1}, Case{1803664011u, 3}, Case{2975203586u, 3}}) {
+        Planet planet(seed);
+        planet.generate_lore();
+        planet.generate();
+        SimulatedRoute::Limits limits;
+        limits.enough = enough;
+        SimulatedRoute const route(planet,
+                                   Reachability::landing_place(planet, PlayerCommands::kLandingX,
+                                                               PlayerCommands::kLandingY),
+                                   limits);
+        std::vector<Place> stood = {route.start()};
+        int counted = 0;
+        for (SimulatedRoute::Step const& step : route.steps()) {
+            stood.push_back(step.to);
+            counted += step.crystals;
+        }
+        EXPECT_GE(route.count(), 1) << "planet " << seed;
+        for (Place const& crystal : route.crystals()) {
+            Place const below{crystal.column, crystal.row + 1};
+            EXPECT_NE(std::find(stood.begin(), stood.end(), below), stood.end())
+                << "planet " << seed << ": crystal at " << crystal.column << "," << crystal.row;
+        }
+        EXPECT_LE(counted, route.count()) << "planet " << seed;
+    }
+}
+
+// A flight asked to give up on landing back on the floor it began on ends
+// there, not standing; landing anywhere else it ends as it would have.
+TEST(MoveProgramFlight, GivesUpOnlyOnLandingBackOnItsOwnFloor) {
+    TilePicture const picture({"..........", "....P.....", "##########"}, 500, 100);
+    Planet const& planet = *picture;
+    Player scratch;
+    MoveProgram hop;
+    hop.direction = 1;
+    hop.jump = true;
+    hop.hold = 100;
+    hop.before = 1;
+    hop.after = 1;
+    double const x = picture.feet_x('P');
+    double const y = picture.feet_y('P');
+    MoveProgram::Outcome const free = hop.fly(planet, scratch, x, y, {16});
+    ASSERT_TRUE(free.stands);
+    ASSERT_EQ(free.row, 102);
+    EXPECT_FALSE(hop.fly(planet, scratch, x, y, {16}, 102, 500, 509).stands);
+    MoveProgram::Outcome const other = hop.fly(planet, scratch, x, y, {16}, 102, 600, 609);
+    EXPECT_TRUE(other.stands);
+    EXPECT_EQ(other.column, free.column);
+    // The floor's columns wrap at the seam.
+    EXPECT_FALSE(hop.fly(planet, scratch, x, y, {16}, 102, 1020, 509).stands);
+}
 
 }  // namespace

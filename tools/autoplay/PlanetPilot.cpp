@@ -18,8 +18,6 @@ constexpr double kFriction = 0.0005;
 // Gives up walking to a place after this long.
 constexpr unsigned int kSettleLimit = 60000;  // ms
 constexpr int kMaxMisses = 20;
-// Standing places a first, quick route tries moves from.
-constexpr int kNearPlaces = 200;
 
 // The signed way from a to b along the planet's wrapping width.
 double toward(double a, double b) {
@@ -62,11 +60,12 @@ void PlanetPilot::plan_route(PlanetScreen const& screen) {
     }
     int const boosts = std::min(screen.get_power(), SimulatedRoute::kMaxBoosts);
     SimulatedRoute::Place const here{column, row};
-    // The crystals near the start first, which is quicker to work out; the
-    // whole planet when they are too few.
-    int const needed = wanted - screen.get_collected();
-    if (!whole_route) route = SimulatedRoute(planet, here, boosts, kNearPlaces);
-    if (whole_route || route.count() < needed) route = SimulatedRoute(planet, here, boosts);
+    // The places nearest the start until the route collects what is still
+    // needed, which is quicker to work out; or the whole planet.
+    SimulatedRoute::Limits limits;
+    limits.max_boosts = boosts;
+    if (!whole_route) limits.enough = wanted - screen.get_collected();
+    route = SimulatedRoute(planet, here, limits);
     if (phase == Phase::Landing) {
         count = route.count();
         if (whole_route) wanted = std::max(wanted, count);
