@@ -69,16 +69,24 @@ PlanetScreen::PlanetScreen(GameState initial)
 void PlanetScreen::plan_route() {
     // The route being worked out for the planet before, if any, stops first.
     route.reset();
-    route.emplace(planet, Reachability::landing_place(planet, player.x, player.y));
+    route.emplace(planet, here());
 }
 
 int PlanetScreen::reachable_from_here() const {
     // Crystals already collected are gone from the planet's items.
-    return reachable_from(planet, Reachability::landing_place(planet, player.x, player.y), power);
+    return reachable_from(planet, here(), power);
 }
 
 int PlanetScreen::reachable_from(Planet const& planet, SimulatedRoute::Place place, int power) {
     return SimulatedRoute(planet, place, power).count();
+}
+
+bool PlanetScreen::stranded() const {
+    return !SimulatedRoute::reaches_a_crystal(planet, here(), power);
+}
+
+SimulatedRoute::Place PlanetScreen::here() const {
+    return Reachability::landing_place(planet, player.x, player.y);
 }
 
 PlanetScreen::~PlanetScreen() = default;
@@ -169,7 +177,7 @@ void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
         if (menu_choice == 1) {
             // With all the crystals asked for, the ship comes without a look at the route.
             if (collected >= game_state.required_crystals() || collected >= get_quota() ||
-                reachable_from_here() == 0) {
+                stranded()) {
                 state = Teleporting;
                 teleport_timer = 0;
                 audio.play_random_sample("beep.wav", 8);

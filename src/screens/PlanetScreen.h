@@ -57,6 +57,9 @@ public:
     int reachable_from_here() const;
     // The same rule for any standing place and power left on a planet.
     static int reachable_from(Planet const& planet, SimulatedRoute::Place place, int power);
+    // Whether reachable_from_here() is none, worked out only as far as the
+    // first crystal within reach.
+    bool stranded() const;
     void spawn_enemy();
 
     // Read and write access for tools and tests that stage a visit.
@@ -85,6 +88,8 @@ public:
     bool route_ready() const;
 
 private:
+    // Where the player stands, or lands if in the air.
+    SimulatedRoute::Place here() const;
     void explore(Input const& input, Audio& audio, unsigned int t);
     void use_menu(Input const& input, Audio& audio, unsigned int t);
     bool teleport(Audio& audio, unsigned int t);
