@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 // Run from the project root so that content/ holds the real pictures.
@@ -50,13 +51,13 @@ public:
 };
 
 // The real loop (update, draw, present on the software renderer) on a fresh
-// planet, each step timed: `longest_ms` is the longest frame of its first 5 s
-// of play and `median_ms` the median; `route_done` is the share of planets
-// whose route was worked out by the end of them (below 1: frames ran beside
-// the work). Frames of 16 ms play in real time only if `longest_ms` stays far
-// below 16. With the argument 1 the same play waits for the route before its
-// first frame: frames on a machine as busy, with nothing worked out beside
-// them, to compare with.
+// planet, paced to 16 ms frames as the live loop is, each step timed:
+// `longest_ms` is the longest frame of its first 5 s of play and `median_ms`
+// the median; `route_done` is the share of planets whose route was worked out
+// by the end of them. Frames of 16 ms play in real time only if `longest_ms`
+// stays far below 16. With the argument 1 the same play waits for the route
+// before its first frame: frames on a machine as busy, with nothing worked
+// out beside them, to compare with.
 void Screens_FirstSecondsOnAPlanet(benchmark::State& state) {
     HeadlessDevices::choose_drivers();
     std::vector<double> step_ms;
@@ -90,6 +91,9 @@ void Screens_FirstSecondsOnAPlanet(benchmark::State& state) {
             if (on_planet) {
                 step_ms.push_back(ms);
                 longest = std::max(longest, ms);
+                // Paced as the live loop is: 5 s of play take 5 s.
+                std::this_thread::sleep_until(start +
+                                              std::chrono::milliseconds(FirstSeconds::kFrame));
             }
         }
         auto const* planet = dynamic_cast<PlanetScreen const*>(game.current_screen());
