@@ -173,13 +173,13 @@ public:
     enum class Result { More, Done, Stopped };
 
     Explorer(Planet const& planet, Floors& floors, Graph& graph, int start, int max_boosts,
-             std::atomic<bool> const* stop)
+             std::atomic<bool> const* stop, std::vector<MoveProgram> family)
         : planet(planet),
           floors(floors),
           graph(graph),
           max_boosts(max_boosts),
           stop(stop),
-          family(SimulatedRoute::programs(planet.gravity(), max_boosts)),
+          family(std::move(family)),
           buckets(max_boosts + 1) {
         // Rows a full jump rises, and two for the body.
         double const rise = Player::kJumpVelocity * Player::kJumpVelocity / (2 * planet.gravity());
@@ -548,7 +548,13 @@ SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, Limits const& 
 }
 
 bool SimulatedRoute::reaches_a_crystal(Planet const& planet, Place place, int power) {
-    return SimulatedRoute(planet, place, Limits{power, kEveryPlace, 1}).count() > 0;
+    // Most often a crystal lies a few plain moves away: those first, which
+    // is quicker; a route they find is one of the whole model's too.
+    Limits limits{power, kEveryPlace, 1};
+    limits.from_standing = true;
+    if (SimulatedRoute(planet, place, limits).count() > 0) return true;
+    limits.from_standing = false;
+    return SimulatedRoute(planet, place, limits).count() > 0;
 }
 
 int SimulatedRoute::count() const { return static_cast<int>(crystals_.size()); }
@@ -571,8 +577,17 @@ void SimulatedRoute::solve(Planet const& planet) {
     Graph graph;
     Floors floors(planet);
     Player scratch;
+    std::vector<MoveProgram> family = programs(planet.gravity(), limits_.max_boosts);
+    if (limits_.from_standing) {
+        family.erase(std::remove_if(family.begin(), family.end(),
+                                    [](MoveProgram const& program) {
+                                        return program.presses > 0 ||
+                                               (program.jump && program.run > 0);
+                                    }),
+                     family.end());
+    }
     Explorer explorer(planet, floors, graph, node_of(start_.column, start_.row), limits_.max_boosts,
-                      limits_.stop);
+                      limits_.stop, std::move(family));
     // With no count to reach, everything is explored before the one plan;
     // else the places nearest the start first, twice as many each round,
     // until the route collects enough.

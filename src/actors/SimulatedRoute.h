@@ -57,6 +57,8 @@ public:
     struct Step {
         Move move = Move::Walk;
         Place from;
+        // Where the route goes on from. A move ends standing on `to`'s floor,
+        // not always on `to` itself, so the player then walks to `to`.
         Place to;
         int boosts = 0;    // jetpack boosts this step fires: 1..kMaxBoosts for Boost, else 0
         int crystals = 0;  // crystals first collected at `to`
@@ -78,6 +80,9 @@ public:
         int enough = kEveryPlace;
         // Set from another thread: give up, leaving no route.
         std::atomic<bool> const* stop = nullptr;
+        // Only the moves from standing still, without boosts: a narrower
+        // route, worked out quicker.
+        bool from_standing = false;
     };
     static constexpr int kFirstRound = 4;
 
