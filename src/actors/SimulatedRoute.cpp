@@ -151,8 +151,10 @@ bool holds(Planet const& planet, Player& scratch, Floors& floors, MoveProgram co
         starts.push_back(-dx);
         starts.push_back(dx);
     }
-    for (double const dx : starts) {
-        for (std::size_t k = 0; k < patterns.size(); ++k) {
+    // Rate by rate, the fewest frames first: a move that fails somewhere
+    // most often fails at 60 Hz.
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+        for (double const dx : starts) {
             if (k == 0 && dx == 0) continue;
             MoveProgram::Outcome const other =
                 program.fly(planet, scratch, middle + dx, feet, patterns[k]);
@@ -421,10 +423,9 @@ SimulatedRoute::Place SimulatedRoute::floor_of(Planet const& planet, Place place
 
 std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
     static std::vector<std::vector<unsigned int>> const patterns = [] {
-        // 30 Hz first: the fewest frames, and the moves most likely to fail
-        // somewhere fail there.
-        std::vector<std::vector<unsigned int>> all = {{33},   {16},   {4},      {17},
-                                                      {6, 7}, {7, 6}, {16, 17}, {17, 16}};
+        // 30 Hz first (a move is found flying once there), then by the
+        // frames each takes.
+        std::vector<std::vector<unsigned int>> all = {{33}, {16}, {17}, {16, 17}, {17, 16}};
         // 60 Hz with its 16 and 17 ms frames mixed unevenly, from a fixed
         // sequence of bits (a 16-bit linear feedback shift register).
         std::vector<unsigned int> mixed;
@@ -435,6 +436,9 @@ std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
             mixed.push_back(16 + (bits & 1u));
         }
         all.push_back(mixed);
+        all.push_back({6, 7});
+        all.push_back({7, 6});
+        all.push_back({4});
         return all;
     }();
     return patterns;
@@ -579,10 +583,16 @@ void SimulatedRoute::solve(Planet const& planet) {
     Player scratch;
     std::vector<MoveProgram> family = programs(planet.gravity(), limits_.max_boosts);
     if (limits_.from_standing) {
+        // Creeps and the shortest walk-off, and standing jumps steered the
+        // way they head.
         family.erase(std::remove_if(family.begin(), family.end(),
                                     [](MoveProgram const& program) {
-                                        return program.presses > 0 ||
-                                               (program.jump && program.run > 0);
+                                        if (program.presses > 0) return true;
+                                        if (program.jump) {
+                                            return program.run > 0 ||
+                                                   program.after != program.direction;
+                                        }
+                                        return !program.creep && program.run > 150;
                                     }),
                      family.end());
     }
