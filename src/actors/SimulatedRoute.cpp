@@ -494,35 +494,28 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
             for (Steer const& steer : kRunning) add(run, kFull, steer);
         }
     }
+    // Each boost at the top of the rise before it.
+    auto const boost = [&](int n, int d, int run, int before, int turn) {
+        MoveProgram program;
+        program.direction = d;
+        program.run = run;
+        program.jump = true;
+        program.presses = n;
+        program.gap = apex;
+        program.hold = kFull;
+        program.before = before;
+        program.after = d;
+        program.turn = turn;
+        all.push_back(program);
+    };
     for (int n = 1; n <= max_boosts; ++n) {
         for (int const d : {-1, 1}) {
-            // Each boost at the top of the rise before it, steered all the
-            // way, or straight up and steered once the last has fired.
-            for (int const late : {-1, 0}) {
-                MoveProgram boost;
-                boost.direction = d;
-                boost.jump = true;
-                boost.presses = n;
-                boost.gap = apex;
-                boost.hold = kFull;
-                boost.before = late < 0 ? d : 0;
-                boost.after = d;
-                boost.turn = late < 0 ? 0 : n * apex;
-                all.push_back(boost);
-            }
-            // From running jumps.
-            for (int const run : {150, 300}) {
-                MoveProgram boost;
-                boost.direction = d;
-                boost.run = run;
-                boost.jump = true;
-                boost.presses = n;
-                boost.gap = apex;
-                boost.hold = kFull;
-                boost.before = d;
-                boost.after = d;
-                all.push_back(boost);
-            }
+            // Steered all the way, or straight up and steered once the last
+            // has fired; from running jumps.
+            boost(n, d, 0, d, 0);
+            boost(n, d, 0, 0, n * apex);
+            boost(n, d, 150, d, 0);
+            boost(n, d, 300, d, 0);
         }
     }
     return all;
