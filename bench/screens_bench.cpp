@@ -53,24 +53,34 @@ void Screens_PlanetScreenBuild(benchmark::State& state) {
 }
 BENCHMARK(Screens_PlanetScreenBuild)->Unit(benchmark::kMillisecond);
 
-// The planet alone and the whole screen, timed side by side on the same seeds,
-// so the ratio compares like with like within one run.
+// The planet alone and the whole screen, built side by side on the same seeds,
+// so the ratio compares like with like within one run. The screen's build
+// starts its route beside the frames; `leave_ms` is how long leaving it takes
+// at once, its route still being worked out.
 void Screens_PlanetScreenOverPlanet(benchmark::State& state) {
     double planet_seconds = 0;
     double screen_seconds = 0;
+    double leave_seconds = 0;
     std::size_t i = 0;
     for (auto _ : state) {
         unsigned int const seed = seed_for(i++);
         auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(build_planet(seed));
+        auto planet = build_planet(seed);
         planet_seconds += seconds_since(start);
+        benchmark::DoNotOptimize(planet);
+        planet.reset();
         start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(std::make_unique<PlanetScreen>(GameState(seed)));
+        auto screen = std::make_unique<PlanetScreen>(GameState(seed));
         screen_seconds += seconds_since(start);
+        benchmark::DoNotOptimize(screen);
+        start = std::chrono::steady_clock::now();
+        screen.reset();
+        leave_seconds += seconds_since(start);
     }
     double const n = static_cast<double>(state.iterations());
     state.counters["planet_ms"] = 1000 * planet_seconds / n;
     state.counters["screen_ms"] = 1000 * screen_seconds / n;
+    state.counters["leave_ms"] = 1000 * leave_seconds / n;
     state.counters["ratio"] = screen_seconds / planet_seconds;
 }
 BENCHMARK(Screens_PlanetScreenOverPlanet)->Unit(benchmark::kMillisecond);

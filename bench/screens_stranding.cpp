@@ -1,4 +1,4 @@
-#include "actors/Reachability.h"
+#include "actors/SimulatedRoute.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
@@ -18,7 +18,7 @@ namespace {
 // A standing place a player might ask for the ship from, and the power left there.
 struct Spot {
     PlanetScreen* screen;
-    Reachability::Place place;
+    SimulatedRoute::Place place;
     int power;
 };
 
@@ -29,7 +29,7 @@ bool standing(Planet const& planet, int column, int row) {
 }
 
 // The first standing place at or below `row` in `column`, if any.
-bool floor_below(Planet const& planet, int column, int row, Reachability::Place& place) {
+bool floor_below(Planet const& planet, int column, int row, SimulatedRoute::Place& place) {
     for (int r = std::max(row, 2); r < Planet::kRows; ++r) {
         if (standing(planet, column, r)) {
             place = {column, r};
@@ -66,15 +66,15 @@ void Screens_ReachableFromHere(benchmark::State& state) {
     std::vector<Spot> spots;
     for (auto const& screen : screens) {
         Planet const& planet = screen->get_planet();
-        std::vector<Reachability::Place> places = {screen->get_route().start()};
+        std::vector<SimulatedRoute::Place> places = {screen->get_route().start()};
         for (int column : {37, 300, 549, 811}) {
-            Reachability::Place place;
+            SimulatedRoute::Place place;
             // On the surface, and in the first cave under it.
             if (!floor_below(planet, column, 0, place)) continue;
             places.push_back(place);
             if (floor_below(planet, column, place.row + 8, place)) places.push_back(place);
         }
-        for (Reachability::Place place : places) {
+        for (SimulatedRoute::Place place : places) {
             for (int power : {0, 5, PlanetScreen::kPower}) {
                 spots.push_back({screen.get(), place, power});
             }

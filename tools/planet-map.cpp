@@ -1,11 +1,11 @@
 // Draws the whole of one planet as a 1024 x 256 PNG, one pixel per tile, with
-// the route that collects the most crystals from the landing place, and
+// the route the planet screen sets its quota by (from the landing place), and
 // prints its lore and crystal counts. Usage:
 //   planet-map SEED [OUTPUT.png] [--from COLUMN,ROW --power N]
 // With --from and --power it also prints how many crystals a player standing
 // on the top of tile (COLUMN, ROW) with N jetpack charges left can still
 // collect: what the planet screen asks before it refuses to call the ship.
-#include "actors/Reachability.h"
+#include "actors/SimulatedRoute.h"
 #include "engine/UnsignedNumber.h"
 #include "screens/PlanetScreen.h"
 #include "world/Planet.h"
@@ -53,7 +53,7 @@ bool parse_seed(char const* text, unsigned int& seed) {
 }
 
 // COLUMN,ROW of a tile on the planet; an empty string, or what is wrong.
-std::string parse_place(std::string const& text, Reachability::Place& place) {
+std::string parse_place(std::string const& text, SimulatedRoute::Place& place) {
     std::size_t const comma = text.find(',');
     if (comma == std::string::npos) return "takes COLUMN,ROW";
     std::uint64_t column = 0;
@@ -69,7 +69,7 @@ std::string parse_place(std::string const& text, Reachability::Place& place) {
 struct Options {
     unsigned int seed = 0;
     std::string output;
-    std::optional<Reachability::Place> from;
+    std::optional<SimulatedRoute::Place> from;
     std::optional<int> power;
 };
 
@@ -89,7 +89,7 @@ std::string read_options(int argc, char** argv, Options& options) {
             if (i + 1 == argc) return "planet-map: " + arg + " needs a value\n";
             char const* value = argv[++i];
             if (arg == "--from") {
-                Reachability::Place place;
+                SimulatedRoute::Place place;
                 std::string const wrong = parse_place(value, place);
                 if (!wrong.empty()) {
                     return "planet-map: --from " + wrong + ", not '" + value + "'\n";
@@ -159,17 +159,14 @@ int main(int argc, char** argv) {
         put(column, row, item.type == Item::Type::Crystal ? kCrystalColour : kCeilingColour);
     }
     // The route is drawn on the open tiles its player stands in.
-    Reachability const route(*planet);
+    SimulatedRoute const route(*planet);
     put(route.start().column, std::max(route.start().row - 1, 0), kRouteColour);
-    for (Reachability::Step const& step : route.steps()) {
-        std::uint32_t const colour =
-            step.move == Reachability::Move::Boost ? kBoostColour : kRouteColour;
+    for (SimulatedRoute::Step const& step : route.steps()) {
+        std::uint32_t const colour = step.boosts > 0 ? kBoostColour : kRouteColour;
         put(step.to.column, std::max(step.to.row - 1, 0), colour);
-        if (step.move == Reachability::Move::Boost) {
-            put(step.from.column, std::max(step.from.row - 1, 0), colour);
-        }
+        if (step.boosts > 0) put(step.from.column, std::max(step.from.row - 1, 0), colour);
     }
-    for (Reachability::Place const& crystal : route.crystals()) {
+    for (SimulatedRoute::Place const& crystal : route.crystals()) {
         put(crystal.column, crystal.row, kCollectedColour);
     }
     bool const saved = IMG_SavePNG(surface, output.c_str()) == 0;
@@ -193,8 +190,8 @@ int main(int argc, char** argv) {
     std::printf("ceiling items:  %d\n", static_cast<int>(planet->items.size()) - crystals);
     std::printf("map:            %s\n", output.c_str());
     if (options.from) {
-        Reachability const here(*planet, *options.from, *options.power);
-        std::printf("reachable_from_here: %d\n", here.count());
+        std::printf("reachable_from_here: %d\n",
+                    PlanetScreen::reachable_from(*planet, *options.from, *options.power));
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "screens/PlanetScreen.h"
 
 #include "actors/PlayerCommands.h"
+#include "actors/Reachability.h"
 #include "engine/Graphics.h"
 #include "engine/Hasher.h"
 #include "engine/UniformInt.h"
@@ -66,14 +67,26 @@ PlanetScreen::PlanetScreen(GameState initial)
 }
 
 void PlanetScreen::plan_route() {
-    route = Reachability(planet, Reachability::landing_place(planet, player.x, player.y));
-    quota = std::min(game_state.required_crystals(), route.count());
+    // The route being worked out for the planet before, if any, stops first.
+    route.reset();
+    route.emplace(planet, here());
 }
 
 int PlanetScreen::reachable_from_here() const {
     // Crystals already collected are gone from the planet's items.
-    Reachability::Place const here = Reachability::landing_place(planet, player.x, player.y);
-    return Reachability(planet, here, power).count();
+    return reachable_from(planet, here(), power);
+}
+
+int PlanetScreen::reachable_from(Planet const& planet, SimulatedRoute::Place place, int power) {
+    return SimulatedRoute(planet, place, power).count();
+}
+
+bool PlanetScreen::stranded() const {
+    return !SimulatedRoute::reaches_a_crystal(planet, here(), power);
+}
+
+SimulatedRoute::Place PlanetScreen::here() const {
+    return Reachability::landing_place(planet, player.x, player.y);
 }
 
 PlanetScreen::~PlanetScreen() = default;
@@ -162,7 +175,9 @@ void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
 
     if (input.pressed(Input::Button::Start)) {
         if (menu_choice == 1) {
-            if (collected >= quota || reachable_from_here() == 0) {
+            // With all the crystals asked for, the ship comes without a look at the route.
+            if (collected >= game_state.required_crystals() || collected >= get_quota() ||
+                stranded()) {
                 state = Teleporting;
                 teleport_timer = 0;
                 audio.play_random_sample("beep.wav", 8);
@@ -170,6 +185,7 @@ void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
             } else {
                 audio.play_random_sample("nope.wav", 8);
                 state = Exploring;
+                int const quota = get_quota();
                 if (quota == 1) {
                     show_hint("The computer said I need to find some crystals.");
                 } else {
@@ -320,5 +336,8 @@ void PlanetScreen::set_power(int charges) { power = std::clamp(charges, 0, kPowe
 int PlanetScreen::get_menu_choice() const { return menu_choice; }
 int PlanetScreen::get_menu_timer() const { return menu_timer; }
 int PlanetScreen::get_teleport_timer() const { return teleport_timer; }
-Reachability const& PlanetScreen::get_route() const { return route; }
-int PlanetScreen::get_quota() const { return quota; }
+SimulatedRoute const& PlanetScreen::get_route() const { return route->get(); }
+int PlanetScreen::get_quota() const {
+    return std::min(game_state.required_crystals(), get_route().count());
+}
+bool PlanetScreen::route_ready() const { return route->ready(); }

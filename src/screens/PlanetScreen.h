@@ -1,15 +1,17 @@
 #pragma once
 
+#include "actors/BackgroundRoute.h"
 #include "actors/Camera.h"
 #include "actors/Enemy.h"
 #include "actors/Player.h"
-#include "actors/Reachability.h"
+#include "actors/SimulatedRoute.h"
 #include "engine/Screen.h"
 #include "engine/SpriteMap.h"
 #include "engine/Text.h"
 #include "screens/GameState.h"
 #include "world/Planet.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,13 +46,20 @@ public:
     void digest(Hasher& hasher) const override;
 
     void show_hint(std::string const& message);
-    // Works out the route from where the player is dropped and the planet's
-    // quota: the crystals asked for, but no more than that route collects.
+    // Starts working out the route from where the player stands (or lands),
+    // on the planet as it is now, beside the frames. The planet's quota, the
+    // crystals asked for but no more than that route collects, is read from
+    // it only when first needed.
     void plan_route();
     // The crystals the route model still finds from where the player stands,
     // or lands if in the air, with the power left. None means the player is
     // stranded, and the ship comes whatever the quota.
     int reachable_from_here() const;
+    // The same rule for any standing place and power left on a planet.
+    static int reachable_from(Planet const& planet, SimulatedRoute::Place place, int power);
+    // Whether reachable_from_here() is none, worked out only as far as the
+    // first crystal within reach.
+    bool stranded() const;
     void spawn_enemy();
 
     // Read and write access for tools and tests that stage a visit.
@@ -71,10 +80,16 @@ public:
     int get_menu_choice() const;
     int get_menu_timer() const;
     int get_teleport_timer() const;
-    Reachability const& get_route() const;
+    // The route and the quota; both wait for the route if it is still being
+    // worked out.
+    SimulatedRoute const& get_route() const;
     int get_quota() const;
+    // Whether the route is worked out, so that reading it would not wait.
+    bool route_ready() const;
 
 private:
+    // Where the player stands, or lands if in the air.
+    SimulatedRoute::Place here() const;
     void explore(Input const& input, Audio& audio, unsigned int t);
     void use_menu(Input const& input, Audio& audio, unsigned int t);
     bool teleport(Audio& audio, unsigned int t);
@@ -96,6 +111,5 @@ private:
     int menu_timer = 0;
     int hint_timer = 0;
     int teleport_timer = 0;
-    Reachability route;
-    int quota = 0;
+    std::optional<BackgroundRoute> route;
 };

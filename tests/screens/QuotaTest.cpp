@@ -2,6 +2,7 @@
 
 #include "engine/FrameSource.h"
 #include "engine/Game.h"
+#include "engine/Hasher.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Button = Input::Button;
@@ -96,6 +99,50 @@ TEST_F(QuotaTest, WithNothingWithinReachTheShipComesAtOnce) {
     call_ship(*screen);
     EXPECT_EQ(screen->get_state(), PlanetScreen::Teleporting);
     EXPECT_EQ(rig.audio->times_played("nope.wav"), 0u);
+}
+
+// The route is worked out beside the frames, but the quota and the refusal
+// read the whole of it however far it has got when they are first asked for:
+// at once after the screen is built, or once it is done.
+TEST_F(QuotaTest, TheQuotaAndTheRefusalAreTheSameWhenTheyAskBeforeTheRouteIsDone) {
+    enum class Ask { QuotaAtOnce, RefusalAtOnce, CopyAtOnce, AfterTheRoute };
+    for (unsigned int const seed : {1u, 777u, 20240611u}) {
+        SCOPED_TRACE(seed);
+        GameState state(seed);
+        // Asks for more than any route collects, so the route sets the quota.
+        state.planets_cleared = 12;
+        std::vector<std::string> outcomes;
+        for (Ask const ask :
+             {Ask::QuotaAtOnce, Ask::RefusalAtOnce, Ask::CopyAtOnce, Ask::AfterTheRoute}) {
+            auto screen = std::make_unique<PlanetScreen>(state);
+            // A copy works its route out anew, the original's stopped half-way.
+            if (ask == Ask::CopyAtOnce) screen = std::make_unique<PlanetScreen>(*screen);
+            // Nothing stays held from the visit before. One charge left keeps
+            // the look from where the player stands short.
+            rig.input.hold_only({});
+            screen->set_power(1);
+            int quota = 0;
+            if (ask == Ask::QuotaAtOnce) quota = screen->get_quota();
+            if (ask == Ask::AfterTheRoute) {
+                while (!screen->route_ready()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
+            call_ship(*screen);
+            if (ask != Ask::QuotaAtOnce) quota = screen->get_quota();
+            ASSERT_GT(quota, 1);
+            ASSERT_LT(quota, state.required_crystals());
+            EXPECT_EQ(screen->get_state(), PlanetScreen::Exploring);
+            EXPECT_EQ(screen->get_hint(),
+                      "I need " + std::to_string(quota) + " crystals before I can head back.");
+            Hasher digest;
+            screen->digest(digest);
+            outcomes.push_back(std::to_string(quota) + " " + digest.hex());
+        }
+        for (std::size_t i = 0; i + 1 < outcomes.size(); ++i) {
+            EXPECT_EQ(outcomes[i], outcomes.back()) << "case " << i;
+        }
+    }
 }
 
 // The shaft over the landing place again, but with a pit in its floor:
