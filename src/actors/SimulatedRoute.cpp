@@ -151,8 +151,10 @@ bool holds(Planet const& planet, Player& scratch, Floors& floors, MoveProgram co
         starts.push_back(-dx);
         starts.push_back(dx);
     }
-    for (double const dx : starts) {
-        for (std::size_t k = 0; k < patterns.size(); ++k) {
+    // Rate by rate, the fewest frames first: a move that fails somewhere
+    // most often fails at 60 Hz.
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+        for (double const dx : starts) {
             if (k == 0 && dx == 0) continue;
             MoveProgram::Outcome const other =
                 program.fly(planet, scratch, middle + dx, feet, patterns[k]);
@@ -173,13 +175,13 @@ public:
     enum class Result { More, Done, Stopped };
 
     Explorer(Planet const& planet, Floors& floors, Graph& graph, int start, int max_boosts,
-             std::atomic<bool> const* stop)
+             std::atomic<bool> const* stop, std::vector<MoveProgram> family)
         : planet(planet),
           floors(floors),
           graph(graph),
           max_boosts(max_boosts),
           stop(stop),
-          family(SimulatedRoute::programs(planet.gravity(), max_boosts)),
+          family(std::move(family)),
           buckets(max_boosts + 1) {
         // Rows a full jump rises, and two for the body.
         double const rise = Player::kJumpVelocity * Player::kJumpVelocity / (2 * planet.gravity());
@@ -421,10 +423,9 @@ SimulatedRoute::Place SimulatedRoute::floor_of(Planet const& planet, Place place
 
 std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
     static std::vector<std::vector<unsigned int>> const patterns = [] {
-        // 30 Hz first: the fewest frames, and the moves most likely to fail
-        // somewhere fail there.
-        std::vector<std::vector<unsigned int>> all = {{33},   {16},   {4},      {17},
-                                                      {6, 7}, {7, 6}, {16, 17}, {17, 16}};
+        // 30 Hz first (a move is found flying once there), then by the
+        // frames each takes.
+        std::vector<std::vector<unsigned int>> all = {{33}, {16}, {17}, {16, 17}, {17, 16}};
         // 60 Hz with its 16 and 17 ms frames mixed unevenly, from a fixed
         // sequence of bits (a 16-bit linear feedback shift register).
         std::vector<unsigned int> mixed;
@@ -435,6 +436,9 @@ std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
             mixed.push_back(16 + (bits & 1u));
         }
         all.push_back(mixed);
+        all.push_back({6, 7});
+        all.push_back({7, 6});
+        all.push_back({4});
         return all;
     }();
     return patterns;
@@ -490,35 +494,28 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
             for (Steer const& steer : kRunning) add(run, kFull, steer);
         }
     }
+    // Each boost at the top of the rise before it.
+    auto const boost = [&](int n, int d, int run, int before, int turn) {
+        MoveProgram program;
+        program.direction = d;
+        program.run = run;
+        program.jump = true;
+        program.presses = n;
+        program.gap = apex;
+        program.hold = kFull;
+        program.before = before;
+        program.after = d;
+        program.turn = turn;
+        all.push_back(program);
+    };
     for (int n = 1; n <= max_boosts; ++n) {
         for (int const d : {-1, 1}) {
-            // Each boost at the top of the rise before it, steered all the
-            // way, or straight up and steered once the last has fired.
-            for (int const late : {-1, 0}) {
-                MoveProgram boost;
-                boost.direction = d;
-                boost.jump = true;
-                boost.presses = n;
-                boost.gap = apex;
-                boost.hold = kFull;
-                boost.before = late < 0 ? d : 0;
-                boost.after = d;
-                boost.turn = late < 0 ? 0 : n * apex;
-                all.push_back(boost);
-            }
-            // From running jumps.
-            for (int const run : {150, 300}) {
-                MoveProgram boost;
-                boost.direction = d;
-                boost.run = run;
-                boost.jump = true;
-                boost.presses = n;
-                boost.gap = apex;
-                boost.hold = kFull;
-                boost.before = d;
-                boost.after = d;
-                all.push_back(boost);
-            }
+            // Steered all the way, or straight up and steered once the last
+            // has fired; from running jumps.
+            boost(n, d, 0, d, 0);
+            boost(n, d, 0, 0, n * apex);
+            boost(n, d, 150, d, 0);
+            boost(n, d, 300, d, 0);
         }
     }
     return all;
@@ -548,7 +545,13 @@ SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, Limits const& 
 }
 
 bool SimulatedRoute::reaches_a_crystal(Planet const& planet, Place place, int power) {
-    return SimulatedRoute(planet, place, Limits{power, kEveryPlace, 1}).count() > 0;
+    // Most often a crystal lies a few plain moves away: those first, which
+    // is quicker; a route they find is one of the whole model's too.
+    Limits limits{power, kEveryPlace, 1};
+    limits.from_standing = true;
+    if (SimulatedRoute(planet, place, limits).count() > 0) return true;
+    limits.from_standing = false;
+    return SimulatedRoute(planet, place, limits).count() > 0;
 }
 
 int SimulatedRoute::count() const { return static_cast<int>(crystals_.size()); }
@@ -571,8 +574,23 @@ void SimulatedRoute::solve(Planet const& planet) {
     Graph graph;
     Floors floors(planet);
     Player scratch;
+    std::vector<MoveProgram> family = programs(planet.gravity(), limits_.max_boosts);
+    if (limits_.from_standing) {
+        // Creeps and the shortest walk-off, and standing jumps steered the
+        // way they head.
+        family.erase(std::remove_if(family.begin(), family.end(),
+                                    [](MoveProgram const& program) {
+                                        if (program.presses > 0) return true;
+                                        if (program.jump) {
+                                            return program.run > 0 ||
+                                                   program.after != program.direction;
+                                        }
+                                        return !program.creep && program.run > 150;
+                                    }),
+                     family.end());
+    }
     Explorer explorer(planet, floors, graph, node_of(start_.column, start_.row), limits_.max_boosts,
-                      limits_.stop);
+                      limits_.stop, std::move(family));
     // With no count to reach, everything is explored before the one plan;
     // else the places nearest the start first, twice as many each round,
     // until the route collects enough.

@@ -57,6 +57,8 @@ public:
     struct Step {
         Move move = Move::Walk;
         Place from;
+        // Where the route goes on from. A move ends standing on `to`'s floor,
+        // not always on `to` itself, so the player then walks to `to`.
         Place to;
         int boosts = 0;    // jetpack boosts this step fires: 1..kMaxBoosts for Boost, else 0
         int crystals = 0;  // crystals first collected at `to`
@@ -78,6 +80,10 @@ public:
         int enough = kEveryPlace;
         // Set from another thread: give up, leaving no route.
         std::atomic<bool> const* stop = nullptr;
+        // Only plain moves from standing still (creeps, a short walk-off,
+        // standing jumps steered the way they head), no boosts: a narrower
+        // route, worked out quicker.
+        bool from_standing = false;
     };
     static constexpr int kFirstRound = 4;
 
@@ -121,8 +127,8 @@ public:
     static Place floor_of(Planet const& planet, Place place);
 
     // The frame times every move is tried at, each repeated for the whole
-    // move: 60 Hz (16, 17, 16 and 17 alternating, and both mixed unevenly),
-    // 144 Hz (6 and 7 ms alternating), 240 Hz (4 ms) and 30 Hz (33 ms).
+    // move: 30 Hz (33 ms), 60 Hz (16, 17, 16 and 17 alternating, and both
+    // mixed unevenly), 144 Hz (6 and 7 ms alternating) and 240 Hz (4 ms).
     static std::vector<std::vector<unsigned int>> const& frame_patterns();
     // The programs tried from every standing place under a gravity (px/ms^2).
     static std::vector<MoveProgram> programs(double gravity, int max_boosts);

@@ -71,6 +71,7 @@ void PlanetPilot::plan_route(PlanetScreen const& screen) {
         if (whole_route) wanted = std::max(wanted, count);
     }
     next_step = 0;
+    arriving = false;
     follower.reset();
     settling = 0;
 }
@@ -129,6 +130,8 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
                 SimulatedRoute::floor_of(screen.get_planet(), {column, row}) ==
                     SimulatedRoute::floor_of(screen.get_planet(), step.to);
             ++next_step;
+            arriving = there;
+            arrival = step.to;
             if (!there) {
                 // Every miss is a move the route model got wrong: say which.
                 std::fprintf(
@@ -143,6 +146,14 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
                 plan_route(screen);
                 return buttons;
             }
+        }
+        if (arriving) {
+            if (!settle(screen, middle(arrival), elapsed, buttons)) {
+                if (settling > kSettleLimit) fail("cannot walk to where a move should end");
+                return buttons;
+            }
+            settling = 0;
+            arriving = false;
         }
         if (next_step >= steps.size()) {
             if (!steps.empty() && !settle(screen, middle(steps.back().to), elapsed, buttons)) {

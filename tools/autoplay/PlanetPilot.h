@@ -55,6 +55,10 @@ private:
     unsigned int settling = 0;
     // Where the player stood as the current move began (px).
     double move_start = 0;
+    // After a move, the place the route goes on from: the move may end
+    // elsewhere on its floor, and the crystals are where the route says.
+    bool arriving = false;
+    SimulatedRoute::Place arrival;
     int call_frame = 0;
     int misses = 0;
     bool failed = false;
