@@ -52,10 +52,11 @@ double thread_cpu_ms() {
 }
 
 // What the planet screen works out when a player short of the quota chooses
-// "Return to ship": the crystals still within reach from where the player
-// stands with the power left. The places are the landing place, floors on the
-// surface and in caves across the planet, with no, half and full power, on
-// several seeds. `median_cpu_ms` is the median thread CPU time of one query.
+// "Return to ship": whether a crystal is still within reach from where the
+// player stands with the power left. The places are the landing place, floors
+// on the surface and in caves across the planet, with no, half and full power,
+// on several seeds. `median_cpu_ms` is the median thread CPU time of one
+// query; `stranded` the share of queries that find nothing.
 void Screens_ReachableFromHere(benchmark::State& state) {
     std::vector<std::unique_ptr<PlanetScreen>> screens;
     for (unsigned int seed : {1u, 20240611u, 777u, 31337u}) {
@@ -85,7 +86,7 @@ void Screens_ReachableFromHere(benchmark::State& state) {
 
     std::vector<double> cpu_ms;
     std::size_t i = 0;
-    long crystals = 0;
+    long stranded = 0;
     for (auto _ : state) {
         Spot const& spot = spots[i++ % spots.size()];
         state.PauseTiming();
@@ -95,15 +96,15 @@ void Screens_ReachableFromHere(benchmark::State& state) {
         spot.screen->set_power(spot.power);
         state.ResumeTiming();
         double const start = thread_cpu_ms();
-        crystals += spot.screen->reachable_from_here();
+        stranded += spot.screen->stranded() ? 1 : 0;
         cpu_ms.push_back(thread_cpu_ms() - start);
     }
     std::nth_element(cpu_ms.begin(), cpu_ms.begin() + static_cast<long>(cpu_ms.size() / 2),
                      cpu_ms.end());
     state.counters["median_cpu_ms"] = cpu_ms[cpu_ms.size() / 2];
     state.counters["places"] = static_cast<double>(spots.size());
-    state.counters["crystals"] =
-        benchmark::Counter(static_cast<double>(crystals), benchmark::Counter::kAvgIterations);
+    state.counters["stranded"] =
+        benchmark::Counter(static_cast<double>(stranded), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Screens_ReachableFromHere)->Unit(benchmark::kMillisecond);
 
