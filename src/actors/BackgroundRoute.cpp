@@ -7,13 +7,16 @@
 #include <exception>
 #include <system_error>
 
-BackgroundRoute::BackgroundRoute(Planet const& planet, SimulatedRoute::Place start)
-    : planet(planet), start(start), finished(done.get_future().share()) {
+BackgroundRoute::BackgroundRoute(Planet const& planet, SimulatedRoute::Place start, int enough)
+    : planet(planet), start(start), enough(enough), finished(done.get_future().share()) {
     begin();
 }
 
 BackgroundRoute::BackgroundRoute(BackgroundRoute const& other)
-    : planet(other.planet), start(other.start), finished(done.get_future().share()) {
+    : planet(other.planet),
+      start(other.start),
+      enough(other.enough),
+      finished(done.get_future().share()) {
     if (other.ready()) {
         try {
             route = other.get();
@@ -48,8 +51,10 @@ BackgroundRoute::~BackgroundRoute() {
 
 void BackgroundRoute::work() noexcept {
     try {
-        route = SimulatedRoute(planet, start, SimulatedRoute::kMaxBoosts,
-                               SimulatedRoute::kEveryPlace, &stop);
+        SimulatedRoute::Limits limits;
+        limits.enough = enough;
+        limits.stop = &stop;
+        route = SimulatedRoute(planet, start, limits);
         done.set_value();
     } catch (...) {
         done.set_exception(std::current_exception());

@@ -16,8 +16,10 @@
 class BackgroundRoute {
 public:
     // Starts on the route from `start` on a copy of `planet`, firing at most
-    // SimulatedRoute::kMaxBoosts boosts.
-    BackgroundRoute(Planet const& planet, SimulatedRoute::Place start);
+    // SimulatedRoute::kMaxBoosts boosts, worked out until it collects
+    // `enough` crystals (see SimulatedRoute::Limits).
+    BackgroundRoute(Planet const& planet, SimulatedRoute::Place start,
+                    int enough = SimulatedRoute::kEveryPlace);
     // The same work on the same planet: the route, if it is known, else
     // worked out anew on a thread of the copy's own.
     BackgroundRoute(BackgroundRoute const& other);
@@ -41,6 +43,7 @@ private:
 
     Planet const planet;
     SimulatedRoute::Place const start;
+    int const enough;
     std::atomic<bool> stop{false};
     // Written by the worker before it sets `done`; read only after `finished`.
     SimulatedRoute route;

@@ -422,7 +422,9 @@ SimulatedRoute::Place SimulatedRoute::floor_of(Planet const& planet, Place place
 }
 
 std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
-    static std::vector<std::vector<unsigned int>> const patterns = [] {
+    // Never destroyed: a route worked out beside the frames may still be
+    // reading it while the program exits.
+    static auto const* const patterns = new std::vector<std::vector<unsigned int>>([] {
         // 30 Hz first (a move is found flying once there), then by the
         // frames each takes.
         std::vector<std::vector<unsigned int>> all = {{33}, {16}, {17}, {16, 17}, {17, 16}};
@@ -440,8 +442,8 @@ std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
         all.push_back({7, 6});
         all.push_back({4});
         return all;
-    }();
-    return patterns;
+    }());
+    return *patterns;
 }
 
 std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts) {

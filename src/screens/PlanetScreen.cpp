@@ -69,7 +69,9 @@ PlanetScreen::PlanetScreen(GameState initial)
 void PlanetScreen::plan_route() {
     // The route being worked out for the planet before, if any, stops first.
     route.reset();
-    route.emplace(planet, here());
+    // The quota asks no more than required_crystals(): a route that collects
+    // that many is as good as the best, and found sooner.
+    route.emplace(planet, here(), game_state.required_crystals());
 }
 
 int PlanetScreen::reachable_from_here() const {

@@ -81,7 +81,8 @@ public:
     int get_menu_timer() const;
     int get_teleport_timer() const;
     // The route and the quota; both wait for the route if it is still being
-    // worked out.
+    // worked out. The route goes no farther than it needs to collect the
+    // crystals asked for.
     SimulatedRoute const& get_route() const;
     int get_quota() const;
     // Whether the route is worked out, so that reading it would not wait.
