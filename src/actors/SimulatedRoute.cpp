@@ -438,6 +438,7 @@ std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
             mixed.push_back(16 + (bits & 1u));
         }
         all.push_back(mixed);
+        all.push_back({7});
         all.push_back({6, 7});
         all.push_back({7, 6});
         all.push_back({4});

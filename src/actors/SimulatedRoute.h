@@ -128,7 +128,8 @@ public:
 
     // The frame times every move is tried at, each repeated for the whole
     // move: 30 Hz (33 ms), 60 Hz (16, 17, 16 and 17 alternating, and both
-    // mixed unevenly), 144 Hz (6 and 7 ms alternating) and 240 Hz (4 ms).
+    // mixed unevenly), 144 Hz (7 ms, and 6 and 7 alternating) and 240 Hz
+    // (4 ms).
     static std::vector<std::vector<unsigned int>> const& frame_patterns();
     // The programs tried from every standing place under a gravity (px/ms^2).
     static std::vector<MoveProgram> programs(double gravity, int max_boosts);

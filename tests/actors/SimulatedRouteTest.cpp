@@ -76,7 +76,7 @@ class SimulatedRouteTest : public ::testing::TestWithParam<Scene> {};
 
 // Staged planets: the start S, a crystal at each C. The route counts what
 // the player's real moves reach, and each of its moves, flown at 60 Hz (16,
-// 17 ms and both), 144 Hz (6 and 7 ms), 240 Hz and 30 Hz and from starts
+// 17 ms and both), 144 Hz (7 ms, 6 and 7 ms), 240 Hz and 30 Hz and from starts
 // across the tolerance, ends on the floor it names.
 TEST_P(SimulatedRouteTest, CountsWhatItsMovesReachAtEveryFrameRate) {
     Scene const& scene = GetParam();
@@ -97,8 +97,8 @@ TEST_P(SimulatedRouteTest, CountsWhatItsMovesReachAtEveryFrameRate) {
     EXPECT_LE(route.boosts(), scene.max_boosts);
 
     SdlAudio sound;
-    std::vector<std::vector<unsigned int>> const rates = {{16}, {17},   {16, 17}, {6, 7},
-                                                          {4},  {7, 6}, {33}};
+    std::vector<std::vector<unsigned int>> const rates = {{16}, {17}, {16, 17}, {6, 7},
+                                                          {7},  {4},  {7, 6},   {33}};
     for (SimulatedRoute::Step const& step : route.steps()) {
         if (step.move == SimulatedRoute::Move::Walk) continue;
         for (auto const& frames : rates) {
