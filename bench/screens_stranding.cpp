@@ -1,3 +1,4 @@
+#include "actors/MoveAtlas.h"
 #include "actors/SimulatedRoute.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
@@ -17,7 +18,7 @@ namespace {
 
 // A standing place a player might ask for the ship from, and the power left there.
 struct Spot {
-    PlanetScreen* screen;
+    std::size_t screen;  // and its chart
     SimulatedRoute::Place place;
     int power;
 };
@@ -51,12 +52,22 @@ double thread_cpu_ms() {
     return 1000.0 * static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
 // What the planet screen works out when a player short of the quota chooses
 // "Return to ship": whether a crystal is still within reach from where the
 // player stands with the power left. The places are the landing place, floors
 // on the surface and in caves across the planet, with no, half and full power,
-// on several seeds. `median_cpu_ms` is the median thread CPU time of one
-// query; `stranded` the share of queries that find nothing.
+// on several seeds; every iteration asks from each of them once.
+// `median_cpu_ms` is the median thread CPU time of one look on the moves the
+// screen charts beside the frames (each look starts from the chart as it was
+// drawn), `cold_median_cpu_ms` the same with nothing charted (the first
+// seconds on a planet), `chart_cpu_ms` the mean time a chart takes on the
+// route's thread, and `stranded` the share of looks that find nothing.
 void Screens_ReachableFromHere(benchmark::State& state) {
     std::vector<std::unique_ptr<PlanetScreen>> screens;
     for (unsigned int seed : {1u, 20240611u, 777u, 31337u}) {
@@ -65,9 +76,12 @@ void Screens_ReachableFromHere(benchmark::State& state) {
     screens.push_back(std::make_unique<PlanetScreen>(first_planet_of_game(8)));
 
     std::vector<Spot> spots;
+    std::vector<MoveAtlas> charts;
+    double chart_ms = 0;
     for (auto const& screen : screens) {
         Planet const& planet = screen->get_planet();
-        std::vector<SimulatedRoute::Place> places = {screen->get_route().start()};
+        SimulatedRoute::Place const start = screen->get_route().start();
+        std::vector<SimulatedRoute::Place> places = {start};
         for (int column : {37, 300, 549, 811}) {
             SimulatedRoute::Place place;
             // On the surface, and in the first cave under it.
@@ -77,35 +91,45 @@ void Screens_ReachableFromHere(benchmark::State& state) {
         }
         for (SimulatedRoute::Place place : places) {
             for (int power : {0, 5, PlanetScreen::kPower}) {
-                spots.push_back({screen.get(), place, power});
+                spots.push_back({charts.size(), place, power});
             }
         }
+        // The chart the screen draws beside the frames, drawn here to time it.
+        charts.emplace_back();
+        double const begun = thread_cpu_ms();
+        SimulatedRoute::chart(planet, start, PlanetScreen::kPower, charts.back());
+        chart_ms += thread_cpu_ms() - begun;
     }
     // The cave of the stranding example, with the power spent.
-    spots.push_back({screens.back().get(), {550, 139}, 0});
+    spots.push_back({screens.size() - 1, {550, 139}, 0});
 
-    std::vector<double> cpu_ms;
-    std::size_t i = 0;
+    std::vector<double> charted_ms;
+    std::vector<double> cold_ms;
     long stranded = 0;
     for (auto _ : state) {
-        Spot const& spot = spots[i++ % spots.size()];
-        state.PauseTiming();
-        Player& player = spot.screen->get_player();
-        player.set_position(Planet::kTileSize * spot.place.column + 8.0,
-                            Planet::kTileSize * spot.place.row);
-        spot.screen->set_power(spot.power);
-        state.ResumeTiming();
-        double const start = thread_cpu_ms();
-        stranded += spot.screen->stranded() ? 1 : 0;
-        cpu_ms.push_back(thread_cpu_ms() - start);
+        for (Spot const& spot : spots) {
+            state.PauseTiming();
+            MoveAtlas atlas = charts[spot.screen];
+            Planet const& planet = screens[spot.screen]->get_planet();
+            state.ResumeTiming();
+            double start = thread_cpu_ms();
+            bool const charted =
+                SimulatedRoute::reaches_a_crystal(planet, spot.place, spot.power, atlas);
+            charted_ms.push_back(thread_cpu_ms() - start);
+            start = thread_cpu_ms();
+            bool const cold = SimulatedRoute::reaches_a_crystal(planet, spot.place, spot.power);
+            cold_ms.push_back(thread_cpu_ms() - start);
+            if (charted != cold) state.SkipWithError("the chart changed an answer");
+            stranded += charted ? 0 : 1;
+        }
     }
-    std::nth_element(cpu_ms.begin(), cpu_ms.begin() + static_cast<long>(cpu_ms.size() / 2),
-                     cpu_ms.end());
-    state.counters["median_cpu_ms"] = cpu_ms[cpu_ms.size() / 2];
+    state.counters["median_cpu_ms"] = median(charted_ms);
+    state.counters["cold_median_cpu_ms"] = median(cold_ms);
+    state.counters["chart_cpu_ms"] = chart_ms / static_cast<double>(screens.size());
     state.counters["places"] = static_cast<double>(spots.size());
     state.counters["stranded"] =
-        benchmark::Counter(static_cast<double>(stranded), benchmark::Counter::kAvgIterations);
+        static_cast<double>(stranded) / static_cast<double>(charted_ms.size());
 }
-BENCHMARK(Screens_ReachableFromHere)->Unit(benchmark::kMillisecond);
+BENCHMARK(Screens_ReachableFromHere)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -7,8 +7,14 @@
 #include <exception>
 #include <system_error>
 
-BackgroundRoute::BackgroundRoute(Planet const& planet, SimulatedRoute::Place start, int enough)
-    : planet(planet), start(start), enough(enough), finished(done.get_future().share()) {
+BackgroundRoute::BackgroundRoute(Planet const& planet, SimulatedRoute::Place start, int enough,
+                                 int power)
+    : planet(planet),
+      start(start),
+      enough(enough),
+      power(power),
+      finished(done.get_future().share()),
+      charted(drawn.get_future().share()) {
     begin();
 }
 
@@ -16,7 +22,9 @@ BackgroundRoute::BackgroundRoute(BackgroundRoute const& other)
     : planet(other.planet),
       start(other.start),
       enough(other.enough),
-      finished(done.get_future().share()) {
+      power(other.power),
+      finished(done.get_future().share()),
+      charted(drawn.get_future().share()) {
     if (other.ready()) {
         try {
             route = other.get();
@@ -24,6 +32,10 @@ BackgroundRoute::BackgroundRoute(BackgroundRoute const& other)
         } catch (...) {
             done.set_exception(std::current_exception());
         }
+        // A chart still being drawn is left to the original: the copy looks
+        // without one, to the same answers.
+        if (other.charted_ready()) chart = other.chart;
+        drawn.set_value();
     } else {
         begin();
     }
@@ -36,11 +48,12 @@ void BackgroundRoute::begin() {
             // loop run first, and the route takes what is left. On Linux a
             // thread's nice value is its own; raising it needs no privilege.
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
-            work();
+            work(power > 0);
         });
     } catch (std::system_error const&) {
-        // No thread to be had (a process limit): the same answer, found here.
-        work();
+        // No thread to be had (a process limit): the same answer, found
+        // here, and no chart, which would only make the looks quicker.
+        work(false);
     }
 }
 
@@ -49,7 +62,7 @@ BackgroundRoute::~BackgroundRoute() {
     if (worker.joinable()) worker.join();
 }
 
-void BackgroundRoute::work() noexcept {
+void BackgroundRoute::work(bool charting) noexcept {
     try {
         SimulatedRoute::Limits limits;
         limits.enough = enough;
@@ -59,11 +72,34 @@ void BackgroundRoute::work() noexcept {
     } catch (...) {
         done.set_exception(std::current_exception());
     }
+    try {
+        if (charting) {
+            MoveAtlas atlas;
+            SimulatedRoute::chart(planet, start, power, atlas, &stop);
+            chart = std::move(atlas);
+        }
+    } catch (...) {
+        // No room for a chart: the looks go without one, to the same answers.
+    }
+    drawn.set_value();
 }
 
 SimulatedRoute const& BackgroundRoute::get() const {
     finished.get();
     return route;
+}
+
+bool BackgroundRoute::charted_ready() const {
+    return charted.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::optional<MoveAtlas> BackgroundRoute::take_chart() {
+    if (!charted_ready() || !chart) {
+        return std::nullopt;
+    }
+    std::optional<MoveAtlas> taken = std::move(chart);
+    chart.reset();
+    return taken;
 }
 
 bool BackgroundRoute::ready() const {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 
+class MoveAtlas;
 class Planet;
 
 // The crystals one route can collect from where the player lands on a planet,
@@ -80,10 +81,6 @@ public:
         int enough = kEveryPlace;
         // Set from another thread: give up, leaving no route.
         std::atomic<bool> const* stop = nullptr;
-        // Only plain moves from standing still (creeps, a short walk-off,
-        // standing jumps steered the way they head), no boosts: a narrower
-        // route, worked out quicker.
-        bool from_standing = false;
     };
     static constexpr int kFirstRound = 4;
 
@@ -109,6 +106,14 @@ public:
     // Whether a player standing at `place` (or landing there) with `power`
     // boosts left can still collect a crystal: a route collecting one.
     static bool reaches_a_crystal(Planet const& planet, Place place, int power);
+    // The same, flying only what `atlas` does not know yet, and keeping it
+    // there. The atlas belongs to the planet's tiles as they are now.
+    static bool reaches_a_crystal(Planet const& planet, Place place, int power, MoveAtlas& atlas);
+    // Flies into `atlas` every move from every standing place a player at
+    // `place` with `power` boosts left can reach: what any later look for a
+    // crystal from those places asks. Gives up as soon as `stop` is set.
+    static void chart(Planet const& planet, Place place, int power, MoveAtlas& atlas,
+                      std::atomic<bool> const* stop = nullptr);
 
     // Distinct crystals the route collects.
     int count() const;

@@ -70,8 +70,12 @@ void PlanetScreen::plan_route() {
     // The route being worked out for the planet before, if any, stops first.
     route.reset();
     // The quota asks no more than required_crystals(): a route that collects
-    // that many is as good as the best, and found sooner.
-    route.emplace(planet, here(), game_state.required_crystals());
+    // that many is as good as the best, and found sooner. Then it charts the
+    // moves a player with a full jetpack can make from there, so that a
+    // later look for a crystal within reach seldom flies a move itself.
+    route.emplace(planet, here(), game_state.required_crystals(), kPower);
+    // What was flown on the tiles before may no longer hold.
+    atlas = MoveAtlas();
 }
 
 int PlanetScreen::reachable_from_here() const {
@@ -83,8 +87,9 @@ int PlanetScreen::reachable_from(Planet const& planet, SimulatedRoute::Place pla
     return SimulatedRoute(planet, place, power).count();
 }
 
-bool PlanetScreen::stranded() const {
-    return !SimulatedRoute::reaches_a_crystal(planet, here(), power);
+bool PlanetScreen::stranded() {
+    if (std::optional<MoveAtlas> chart = route->take_chart()) atlas = std::move(*chart);
+    return !SimulatedRoute::reaches_a_crystal(planet, here(), power, atlas);
 }
 
 SimulatedRoute::Place PlanetScreen::here() const {
@@ -342,4 +347,7 @@ SimulatedRoute const& PlanetScreen::get_route() const { return route->get(); }
 int PlanetScreen::get_quota() const {
     return std::min(game_state.required_crystals(), get_route().count());
 }
+
 bool PlanetScreen::route_ready() const { return route->ready(); }
+
+bool PlanetScreen::moves_charted() const { return route->charted_ready(); }

@@ -3,6 +3,7 @@
 #include "actors/BackgroundRoute.h"
 #include "actors/Camera.h"
 #include "actors/Enemy.h"
+#include "actors/MoveAtlas.h"
 #include "actors/Player.h"
 #include "actors/SimulatedRoute.h"
 #include "engine/Screen.h"
@@ -58,8 +59,9 @@ public:
     // The same rule for any standing place and power left on a planet.
     static int reachable_from(Planet const& planet, SimulatedRoute::Place place, int power);
     // Whether reachable_from_here() is none, worked out only as far as the
-    // first crystal within reach.
-    bool stranded() const;
+    // first crystal within reach, on the moves charted beside the frames
+    // once they are.
+    bool stranded();
     void spawn_enemy();
 
     // Read and write access for tools and tests that stage a visit.
@@ -87,6 +89,8 @@ public:
     int get_quota() const;
     // Whether the route is worked out, so that reading it would not wait.
     bool route_ready() const;
+    // Whether the moves beside the frames are charted too.
+    bool moves_charted() const;
 
 private:
     // Where the player stands, or lands if in the air.
@@ -113,4 +117,6 @@ private:
     int hint_timer = 0;
     int teleport_timer = 0;
     std::optional<BackgroundRoute> route;
+    // What the looks for a crystal within reach know of the planet's moves.
+    MoveAtlas atlas;
 };

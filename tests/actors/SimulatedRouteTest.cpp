@@ -3,6 +3,7 @@
 #include "SdlAudio.h"
 #include "TilePicture.h"
 #include "actors/Item.h"
+#include "actors/MoveAtlas.h"
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
 #include "world/Planet.h"
@@ -175,6 +176,10 @@ struct Staged {
     TilePicture picture;
 };
 
+// A planet whose short route ends where some looks find a crystal and some
+// find none.
+constexpr unsigned int kChartedSeed = 3u;
+
 // One crystal a step away, one far along the floor, one on a high ledge that
 // only boosts reach.
 std::vector<std::string> const kNearAndFar = {
@@ -269,6 +274,70 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
         }
         EXPECT_LE(counted, route.count()) << "planet " << seed;
     }
+}
+
+// A chart of the moves only makes the look for a crystal within reach
+// quicker: with a chart drawn before (copied fresh, or shared from one look to
+// the next) or with none, and with crystals collected since the chart was
+// drawn, the look answers as the route collecting one does.
+TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
+    auto const expect_alike = [](Planet const& planet, MoveAtlas const& chart, MoveAtlas& shared,
+                                 Place place, int power) {
+        SCOPED_TRACE(std::to_string(place.column) + "," + std::to_string(place.row) +
+                     " with power " + std::to_string(power));
+        SimulatedRoute::Limits const one{power, SimulatedRoute::kEveryPlace, 1};
+        bool const route = SimulatedRoute(planet, place, one).count() > 0;
+        MoveAtlas fresh = chart;
+        EXPECT_EQ(SimulatedRoute::reaches_a_crystal(planet, place, power, fresh), route);
+        EXPECT_EQ(SimulatedRoute::reaches_a_crystal(planet, place, power, shared), route);
+        EXPECT_EQ(SimulatedRoute::reaches_a_crystal(planet, place, power), route);
+        return route;
+    };
+
+    // The crystals on the floor are collected after the chart is drawn; the
+    // one on the ledge is left, which only boosts reach.
+    Staged staged(kNearAndFar);
+    MoveAtlas chart;
+    SimulatedRoute::chart(staged.planet(), staged.start(), 10, chart);
+    EXPECT_GT(chart.places(), 0u);
+    auto& items = staged.picture.planet->items;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](Item const& item) { return item.y == 16 * 106; }),
+                items.end());
+    ASSERT_EQ(items.size(), 1u);
+    MoveAtlas shared = chart;
+    EXPECT_FALSE(expect_alike(staged.planet(), chart, shared, staged.start(), 0));
+    EXPECT_TRUE(expect_alike(staged.planet(), chart, shared, staged.start(), 5));
+
+    // A generated planet, charted from its landing place, looked at from
+    // where a short route goes, with the crystals it collects taken.
+    Planet planet(kChartedSeed);
+    planet.generate_lore();
+    planet.generate();
+    Place const landing =
+        Reachability::landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY);
+    chart = MoveAtlas();
+    SimulatedRoute::chart(planet, landing, 2, chart);
+    shared = chart;
+    SimulatedRoute::Limits limits;
+    limits.enough = 3;
+    SimulatedRoute const route(planet, landing, limits);
+    for (Place const& crystal : route.crystals()) {
+        planet.take_item(16.0 * crystal.column + 8, 16.0 * (crystal.row + 1) - 1);
+    }
+    std::vector<Place> places = {landing};
+    for (SimulatedRoute::Step const& step : route.steps()) places.push_back(step.to);
+    int found = 0;
+    int looks = 0;
+    for (Place const& place : places) {
+        for (int const power : {0, 2}) {
+            found += expect_alike(planet, chart, shared, place, power) ? 1 : 0;
+            ++looks;
+        }
+    }
+    // Both answers are met.
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, looks);
 }
 
 // A flight asked to give up on landing back on the floor it began on ends

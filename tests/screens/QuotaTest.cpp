@@ -181,13 +181,18 @@ class StrandingTest : public QuotaTest {
 protected:
     std::unique_ptr<PlanetScreen> screen;
 
-    // A fresh visit, the player standing where it landed.
-    void begin() {
+    // A fresh visit, the player standing where it landed; `charted` waits
+    // for the moves to be charted beside the frames, which the looks for a
+    // crystal within reach then go by.
+    void begin(bool charted = false) {
         GameState state(20240611u);
         state.planets_cleared = 1;
         screen = std::make_unique<PlanetScreen>(state);
         stage_pit(*screen);
         ASSERT_EQ(screen->get_quota(), 2);
+        while (charted && !screen->moves_charted()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         // Nothing stays held from the visit before.
         rig.input.hold_only({});
         land();
@@ -268,10 +273,12 @@ protected:
 };
 
 TEST_F(StrandingTest, TheShipComesForAPlayerWhoCanReachNoMoreCrystals) {
-    // Asking while still falling into the pit is judged from where the player lands.
+    // Asking while still falling into the pit is judged from where the
+    // player lands; the moves charted since landing count the crystal
+    // collected since as gone.
     for (bool settle : {false, true}) {
         SCOPED_TRACE(settle ? "standing in the pit" : "falling into the pit");
-        ASSERT_NO_FATAL_FAILURE(begin());
+        ASSERT_NO_FATAL_FAILURE(begin(settle));
         spend_power();
         collect_nearest_crystal();
         walk_into_pit(settle);
@@ -295,7 +302,7 @@ TEST_F(StrandingTest, TheShipRefusesWhileACrystalCanStillBeReached) {
     for (Case const c : {Case{"on the floor with no power", true, false},
                          Case{"in the pit with power to boost out", false, true}}) {
         SCOPED_TRACE(c.where);
-        ASSERT_NO_FATAL_FAILURE(begin());
+        ASSERT_NO_FATAL_FAILURE(begin(c.into_pit));
         if (c.spend) spend_power();
         collect_nearest_crystal();
         if (c.into_pit) walk_into_pit(true);
