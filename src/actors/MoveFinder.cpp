@@ -1,0 +1,194 @@
+#include "actors/MoveFinder.h"
+
+#include "actors/Item.h"
+#include "actors/MoveAtlas.h"
+#include "world/Planet.h"
+#include "world/TileGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int kColumns = Planet::kColumns;
+constexpr int kTile = Planet::kTileSize;
+
+bool solid(Planet const& planet, int column, int row) {
+    return Planet::solid(planet.get_tile(TileGrid::wrap(column), row).value);
+}
+
+}  // namespace
+
+MoveFinder::MoveFinder(Planet const& planet, MoveAtlas& atlas, int max_boosts)
+    : planet(planet), atlas(atlas), family(SimulatedRoute::programs(planet.gravity(), max_boosts)) {
+    double const rise = Player::kJumpVelocity * Player::kJumpVelocity / (2 * planet.gravity());
+    jump_rows = static_cast<int>(std::ceil(rise / kTile)) + 2;
+    boost_rows = static_cast<int>(std::ceil((max_boosts + 1) * rise / kTile)) + 2;
+}
+
+std::vector<MoveProgram> const& MoveFinder::programs() const { return family; }
+
+int MoveFinder::floor(int column, int row) {
+    int& known = atlas.floor_name(TileGrid::node(column, row));
+    if (known == kNone) {
+        SimulatedRoute::Place const floor = SimulatedRoute::floor_of(planet, {column, row});
+        known = TileGrid::node(floor.column, floor.row);
+    }
+    return known;
+}
+
+bool MoveFinder::standing(Planet const& planet, int column, int row) {
+    return row >= 0 && row < Planet::kRows && solid(planet, column, row) &&
+           !solid(planet, column, row - 1) && !solid(planet, column, row - 2);
+}
+
+SimulatedRoute::Move MoveFinder::kind_of(MoveProgram const& program, int boosts) {
+    if (!program.jump) return SimulatedRoute::Move::Fall;
+    if (boosts > 0) return SimulatedRoute::Move::Boost;
+    return program.run > 0 ? SimulatedRoute::Move::Leap : SimulatedRoute::Move::Jump;
+}
+
+std::vector<int> MoveFinder::crystal_nodes(Planet const& planet) {
+    std::vector<int> nodes;
+    for (Item const& item : planet.items) {
+        if (item.type != Item::Type::Crystal) continue;
+        int const column = static_cast<int>(std::floor(item.x / kTile));
+        double const row = item.y / kTile;
+        int const feet = static_cast<int>(row);
+        if (feet != row || !standing(planet, column, feet)) continue;
+        double const middle = kTile * column + kTile * 0.5;
+        if (!item.rect().contains(middle - SimulatedRoute::kTolerance, kTile * feet) ||
+            !item.rect().contains(middle + SimulatedRoute::kTolerance, kTile * feet)) {
+            continue;
+        }
+        nodes.push_back(TileGrid::node(column, feet));
+    }
+    return nodes;
+}
+
+// Whether anything but open floor lies ahead of a standing place, heading
+// `d`: an edge or another floor within `span` columns, or rock up to
+// `rows` rows above them. From an even floor under open air no move ends
+// anywhere a walk does not, so no program is tried there.
+bool MoveFinder::eventful(int column, int row, int d, int span, int rows) const {
+    for (int k = -1; k <= span; ++k) {
+        int const c = column + d * k;
+        if (!standing(planet, c, row)) return true;
+        for (int up = 3; up <= rows; ++up) {
+            if (solid(planet, c, row - up)) return true;
+        }
+    }
+    return false;
+}
+
+// Flies a program once, at the first frame pattern from the middle of
+// standing place (column, row): a move worth checking when it ends on
+// another floor.
+// The floor it leaves spans the columns from `left` to `right`, wrapping at
+// the seam.
+bool MoveFinder::try_move(MoveProgram const& program, int column, int row, int left, int right,
+                          int budget, Edge& edge) {
+    auto const& patterns = SimulatedRoute::frame_patterns();
+    MoveProgram::Outcome const first = program.fly(planet, scratch, kTile * column + kTile * 0.5,
+                                                   kTile * row, patterns[0], row, left, right);
+    if (!first.stands || first.boosts > budget) return false;
+    if (floor(first.column, first.row) == floor(column, row)) return false;
+    edge.to = TileGrid::node(first.column, first.row);
+    edge.boosts = first.boosts;
+    edge.program = program;
+    edge.move = kind_of(program, first.boosts);
+    return true;
+}
+
+bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, int budget,
+                       int& boosts) {
+    auto const& patterns = SimulatedRoute::frame_patterns();
+    double const middle = kTile * column + kTile * 0.5;
+    double const feet = kTile * row;
+    int const target = floor(TileGrid::column(to), TileGrid::row(to));
+    // The middle first, then outwards to both ends of the tolerance.
+    std::vector<double> starts = {0.0};
+    for (double dx = SimulatedRoute::kStartSpacing; dx <= SimulatedRoute::kTolerance;
+         dx += SimulatedRoute::kStartSpacing) {
+        starts.push_back(-dx);
+        starts.push_back(dx);
+    }
+    // Rate by rate, the fewest frames first: a move that fails somewhere
+    // most often fails at 60 Hz.
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+        for (double const dx : starts) {
+            if (k == 0 && dx == 0) continue;
+            MoveProgram::Outcome const other =
+                program.fly(planet, scratch, middle + dx, feet, patterns[k]);
+            if (!other.stands || floor(other.column, other.row) != target) return false;
+            boosts = std::max(boosts, other.boosts);
+            if (boosts > budget) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<MoveFinder::Edge> MoveFinder::moves_from(int column, int row, int budget,
+                                                     bool remember) {
+    bool const ahead[2] = {eventful(column, row, -1, 4, jump_rows),
+                           eventful(column, row, 1, 4, jump_rows)};
+    bool const above[2] = {eventful(column, row, -1, 8, boost_rows),
+                           eventful(column, row, 1, 8, boost_rows)};
+    std::vector<Edge> moves;
+    for (int const step : {-1, 1}) {
+        if (standing(planet, column + step, row)) {
+            Edge walk;
+            walk.to = TileGrid::node(column + step, row);
+            walk.checked = true;
+            moves.push_back(walk);
+        }
+    }
+    int const left = SimulatedRoute::floor_of(planet, {column, row}).column;
+    int right = column;
+    for (int n = 1; n < kColumns && standing(planet, right + 1, row); ++n) ++right;
+    MoveAtlas::Trial* const known_here =
+        remember ? atlas.place(TileGrid::node(column, row), family.size()) : nullptr;
+    for (std::size_t index = 0; index < family.size(); ++index) {
+        MoveProgram const& program = family[index];
+        if (program.presses > budget) continue;
+        int const side = program.direction > 0 ? 1 : 0;
+        if (!(program.presses > 0 ? above[side] : ahead[side])) continue;
+        // A creep only ends where the floor does.
+        if (program.creep && standing(planet, column + program.direction, row)) continue;
+        Edge edge;
+        if (known_here == nullptr) {
+            if (!try_move(program, column, row, left, TileGrid::wrap(right), budget, edge)) {
+                continue;
+            }
+        } else {
+            MoveAtlas::Trial& known = known_here[index];
+            if (known.to == MoveAtlas::Trial::kUnflown) {
+                known.to = MoveAtlas::Trial::kNowhere;
+                if (try_move(program, column, row, left, TileGrid::wrap(right),
+                             std::numeric_limits<int>::max(), edge)) {
+                    known.to = edge.to;
+                    known.boosts = static_cast<std::uint8_t>(edge.boosts);
+                }
+            }
+            if (known.to == MoveAtlas::Trial::kNowhere || known.boosts > budget) continue;
+            edge.to = known.to;
+            edge.boosts = known.boosts;
+            edge.program = program;
+            edge.move = kind_of(program, known.boosts);
+        }
+        edge.index = static_cast<int>(index);
+        auto const same = std::find_if(moves.begin(), moves.end(), [&](Edge const& other) {
+            return other.move != SimulatedRoute::Move::Walk && other.boosts == edge.boosts &&
+                   floor(TileGrid::column(other.to), TileGrid::row(other.to)) ==
+                       floor(TileGrid::column(edge.to), TileGrid::row(edge.to));
+        });
+        if (same == moves.end()) {
+            moves.push_back(edge);
+        } else {
+            same->spares.push_back(Trial{edge.to, edge.index});
+        }
+    }
+    return moves;
+}

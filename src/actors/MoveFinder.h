@@ -1,0 +1,89 @@
+#pragma once
+
+#include "actors/MoveProgram.h"
+#include "actors/Player.h"
+#include "actors/SimulatedRoute.h"
+
+#include <vector>
+
+class MoveAtlas;
+class Planet;
+
+// The moves out of standing places on one planet that the simulated route
+// and the look for a crystal within reach are made of: every program of the
+// family flown once from the middle of a place, grouped by the floor it ends
+// on, and checked at every frame rate and start when a route takes it.
+// Places are nodes (see TileGrid); a floor is named by the node of its
+// leftmost place, and those names are kept in the atlas.
+class MoveFinder {
+public:
+    static constexpr int kNone = -1;
+
+    // A program, by its index in the family, and the node it ended on
+    // flown once.
+    struct Trial {
+        int to = kNone;
+        int index = kNone;
+    };
+
+    // A walk to the place beside, or a move to another floor.
+    struct Edge {
+        int to = kNone;
+        SimulatedRoute::Move move = SimulatedRoute::Move::Walk;
+        int boosts = 0;
+        MoveProgram program;
+        int index = kNone;  // of the program in the family
+        // Whether the move has been flown at every frame rate and start, and
+        // whether it failed there.
+        bool checked = false;
+        bool failed = false;
+        // Other programs from the same place that ended on the same floor
+        // firing as many boosts, flown once: tried in turn if this one fails.
+        std::vector<Trial> spares;
+    };
+
+    // The family of SimulatedRoute::programs for at most `max_boosts` boosts.
+    MoveFinder(Planet const& planet, MoveAtlas& atlas, int max_boosts);
+
+    std::vector<MoveProgram> const& programs() const;
+
+    // The floor of a standing place.
+    int floor(int column, int row);
+
+    // The moves out of standing place (column, row) with `budget` boosts
+    // left: walks to the places beside it, and every program worth trying
+    // there that ends on another floor within the budget when flown once,
+    // one move for each floor and count of boosts with the other programs
+    // that end there as its spares. The moves end at nodes. With `remember`,
+    // each program's flight is looked up in the atlas and kept there.
+    std::vector<Edge> moves_from(int column, int row, int budget, bool remember);
+
+    // Whether a program flown from standing place (column, row) ends on the
+    // floor of node `to` at every frame pattern and from every start within
+    // the tolerance, firing at most `budget` boosts; on success `boosts` is
+    // the most it fires on any of them.
+    bool holds(MoveProgram const& program, int column, int row, int to, int budget, int& boosts);
+
+    // The player's feet on the top of the solid tile (column, row), the two
+    // tiles above it open.
+    static bool standing(Planet const& planet, int column, int row);
+    // The standing places holding a crystal, as nodes, one for each crystal:
+    // a crystal counts where its box holds the feet of a player standing
+    // anywhere within the tolerance of the middle of its column.
+    static std::vector<int> crystal_nodes(Planet const& planet);
+    static SimulatedRoute::Move kind_of(MoveProgram const& program, int boosts);
+
+private:
+    bool eventful(int column, int row, int d, int span, int rows) const;
+    bool try_move(MoveProgram const& program, int column, int row, int left, int right, int budget,
+                  Edge& edge);
+
+    Planet const& planet;
+    MoveAtlas& atlas;
+    std::vector<MoveProgram> family;
+    // Rows above a standing place that can matter to its moves: a full
+    // jump's rise and two for the body, and the same with every boost.
+    int jump_rows = 0;
+    int boost_rows = 0;
+    Player scratch;
+};
