@@ -3,6 +3,7 @@
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
 #include "world/Planet.h"
+#include "world/TileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,9 @@ namespace {
 constexpr int kColumns = Planet::kColumns;
 constexpr int kRows = Planet::kRows;
 constexpr int kTile = Planet::kTileSize;
-constexpr int kNodes = kColumns * kRows;
+constexpr int kNodes = TileGrid::kNodes;
 // Far above any row: the open run of a column that reaches the sky.
 constexpr int kSky = -30000;
-
-int wrap(int column) { return column & (kColumns - 1); }
-int node_of(int column, int row) { return row * kColumns + wrap(column); }
 
 // The grid as the player's collisions see it: open sky above, rock below.
 class Grid {
@@ -26,7 +24,8 @@ public:
     explicit Grid(Planet const& planet) : solid_(kNodes) {
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
-                solid_[node_of(column, row)] = Planet::solid(planet.get_tile(column, row).value);
+                solid_[TileGrid::node(column, row)] =
+                    Planet::solid(planet.get_tile(column, row).value);
             }
         }
     }
@@ -34,7 +33,7 @@ public:
     bool solid(int column, int row) const {
         if (row < 0) return false;
         if (row >= kRows) return true;
-        return solid_[node_of(column, row)] != 0;
+        return solid_[TileGrid::node(column, row)] != 0;
     }
 
     bool standing(int column, int row) const {
@@ -185,14 +184,14 @@ void AnalyticMoves::from(int column, int row, std::vector<Step>& out) const {
     auto const open = [&](int at, int top, int bottom) {
         if (bottom < 0) return true;
         if (grid.solid(at, bottom)) return false;
-        return runs.top[node_of(at, bottom)] <= top;
+        return runs.top[TileGrid::node(at, bottom)] <= top;
     };
     for (int step : {-1, 1}) {
         int const next = column + step;
         // Straight up, then over onto the highest floor of the next
         // column once the feet are above it. Without boosts a ceiling
         // over the player may stop the rise early.
-        int const ceiling = row > 0 ? runs.top[node_of(column, row - 1)] : kSky;
+        int const ceiling = row > 0 ? runs.top[TileGrid::node(column, row - 1)] : kSky;
         double const gap = kTile * (row - ceiling);
         for (int n = 0; n <= Reachability::kMaxBoosts; ++n) {
             double const high = n == 0 ? std::min(motion.rise, gap - 28) + 33 : motion.headroom(n);
@@ -200,21 +199,22 @@ void AnalyticMoves::from(int column, int row, std::vector<Step>& out) const {
             int const clear = std::max(top, 0);
             if (n > 0 && !open(column, top, row - 1)) break;
             if (grid.solid(next, clear)) continue;
-            int const ledge = runs.floor[node_of(next, clear)];
+            int const ledge = runs.floor[TileGrid::node(next, clear)];
             if (ledge >= row || !grid.standing(next, ledge)) continue;
             int const k = row - ledge;
             if (n == 0 ? motion.climbs_under(k, gap) : motion.climbs(k, n)) {
-                out.push_back(Step{wrap(next), ledge, n == 0 ? Kind::Jump : Kind::Boost, n});
+                out.push_back(
+                    Step{TileGrid::wrap(next), ledge, n == 0 ? Kind::Jump : Kind::Boost, n});
                 break;
             }
         }
         if (grid.solid(next, row - 1) || grid.solid(next, row - 2)) continue;
         if (grid.solid(next, row)) {
-            out.push_back(Step{wrap(next), row, Kind::Walk, 0});
+            out.push_back(Step{TileGrid::wrap(next), row, Kind::Walk, 0});
             continue;
         }
-        if (int const floor = runs.floor[node_of(next, row)]; floor < kRows) {
-            out.push_back(Step{wrap(next), floor, Kind::Fall, 0});
+        if (int const floor = runs.floor[TileGrid::node(next, row)]; floor < kRows) {
+            out.push_back(Step{TileGrid::wrap(next), floor, Kind::Fall, 0});
         }
 
         // Leaps over open columns, from rest at the edge: the player's
@@ -228,7 +228,7 @@ void AnalyticMoves::from(int column, int row, std::vector<Step>& out) const {
             int const target = column + step * d;
             // Only open columns lie between; stop at the first wall.
             if (!open(target - step, top, row - 1)) break;
-            between = std::min(between, runs.floor[node_of(target - step, clear)] - 1);
+            between = std::min(between, runs.floor[TileGrid::node(target - step, clear)] - 1);
             // Where the target column's boundary lies, past the edge; no
             // leap lasts until the fall speed cap.
             double const boundary = kTile * (d - 1);
@@ -236,7 +236,7 @@ void AnalyticMoves::from(int column, int row, std::vector<Step>& out) const {
                 (motion.v + Player::kTopFallSpeed) / g) {
                 break;
             }
-            int const floor = runs.floor[node_of(target, clear)];
+            int const floor = runs.floor[TileGrid::node(target, clear)];
             if (grid.solid(target, clear) || floor >= kRows || !grid.standing(target, floor) ||
                 between < std::max(row, floor) - 1) {
                 continue;
@@ -262,7 +262,7 @@ void AnalyticMoves::from(int column, int row, std::vector<Step>& out) const {
                 platform += kTile;
             }
             if (4 + motion.farthest(down) >= platform - 1) continue;
-            out.push_back(Step{wrap(target), floor, Kind::Leap, 0});
+            out.push_back(Step{TileGrid::wrap(target), floor, Kind::Leap, 0});
         }
     }
 }

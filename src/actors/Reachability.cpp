@@ -6,6 +6,7 @@
 #include "actors/PlayerCommands.h"
 #include "actors/RoutePlanner.h"
 #include "world/Planet.h"
+#include "world/TileGrid.h"
 
 #include <algorithm>
 #include <array>
@@ -19,13 +20,8 @@ namespace {
 constexpr int kColumns = Planet::kColumns;
 constexpr int kRows = Planet::kRows;
 constexpr int kTile = Planet::kTileSize;
-constexpr int kNodes = kColumns * kRows;
+constexpr int kNodes = TileGrid::kNodes;
 constexpr int kNone = -1;
-
-int wrap(int column) { return column & (kColumns - 1); }
-int node_of(int column, int row) { return row * kColumns + wrap(column); }
-int column_of(int node) { return node % kColumns; }
-int row_of(int node) { return node / kColumns; }
 
 struct Edge {
     int to = kNone;
@@ -40,13 +36,13 @@ struct Places {
 
     explicit Places(AnalyticMoves const& moves) {
         for (int id = 0; id < kNodes; ++id) {
-            if (!moves.standing(column_of(id), row_of(id))) continue;
+            if (!moves.standing(TileGrid::column(id), TileGrid::row(id))) continue;
             place_of[id] = static_cast<int>(nodes.size());
             nodes.push_back(id);
         }
     }
 
-    int operator()(int column, int row) const { return place_of[node_of(column, row)]; }
+    int operator()(int column, int row) const { return place_of[TileGrid::node(column, row)]; }
 };
 
 // The crystals at each standing place: those whose box holds the feet of a
@@ -90,7 +86,7 @@ void list_moves(AnalyticMoves const& moves, Places const& place, int start,
         int const p = queue[head];
         begin[p] = static_cast<int>(raw.size());
         out.clear();
-        moves.from(column_of(places[p]), row_of(places[p]), out);
+        moves.from(TileGrid::column(places[p]), TileGrid::row(places[p]), out);
         for (AnalyticMoves::Step const& step : out) {
             raw.push_back(Edge{place(step.column, step.row), step.move, step.boosts});
         }
@@ -142,11 +138,11 @@ Reachability::Place Reachability::landing_place(Planet const& planet, double x, 
     for (int row = std::max(0, static_cast<int>(std::floor(y / kTile))); row < kRows; ++row) {
         for (int column = left; column <= right; ++column) {
             if (Planet::solid(planet.get_tile(column, row).value)) {
-                return Place{wrap(column), row};
+                return Place{TileGrid::wrap(column), row};
             }
         }
     }
-    return Place{wrap(left), kRows};
+    return Place{TileGrid::wrap(left), kRows};
 }
 
 void Reachability::solve(Planet const& planet) {
@@ -155,7 +151,7 @@ void Reachability::solve(Planet const& planet) {
     boosts_ = 0;
     AnalyticMoves const moves(planet);
     if (!moves.standing(start_.column, start_.row) || !(planet.gravity() > 0)) return;
-    start_.column = wrap(start_.column);
+    start_.column = TileGrid::wrap(start_.column);
     Places const place(moves);
     std::vector<std::uint8_t> const crystals = crystals_at(planet, moves, place);
     std::vector<int> first_edge;
@@ -167,7 +163,7 @@ void Reachability::solve(Planet const& planet) {
     RoutePlanner const planner(first_edge, arcs, crystals, place(start_.column, start_.row),
                                max_boosts_);
     auto const place_at = [&](int id) {
-        return Place{column_of(place.nodes[id]), row_of(place.nodes[id])};
+        return Place{TileGrid::column(place.nodes[id]), TileGrid::row(place.nodes[id])};
     };
     for (RoutePlanner::Leg const& leg : planner.legs()) {
         Step step;

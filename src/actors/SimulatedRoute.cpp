@@ -22,10 +22,6 @@ constexpr int kNone = MoveFinder::kNone;
 using Edge = MoveFinder::Edge;
 using Trial = MoveFinder::Trial;
 
-int node_of(int column, int row) { return TileGrid::node(column, row); }
-int column_of(int node) { return TileGrid::column(node); }
-int row_of(int node) { return TileGrid::row(node); }
-
 bool standing(Planet const& planet, int column, int row) {
     return MoveFinder::standing(planet, column, row);
 }
@@ -97,8 +93,8 @@ private:
     }
 
     void expand_place(int id) {
-        int const column = column_of(graph.nodes[id]);
-        int const row = row_of(graph.nodes[id]);
+        int const column = TileGrid::column(graph.nodes[id]);
+        int const row = TileGrid::row(graph.nodes[id]);
         std::vector<Edge> moves = finder.moves_from(column, row, max_boosts - layer, false);
         for (Edge& edge : moves) {
             reach(edge.to, layer + edge.boosts);
@@ -174,8 +170,8 @@ bool plan(Planet const& planet, MoveFinder& finder, Graph& graph, int from, int 
             int const node = places[sources[e]];
             auto const check = [&](MoveProgram const& program, int to, int& boosts) {
                 boosts = edge.boosts;
-                return finder.holds(program, column_of(node), row_of(node), places[to], max_boosts,
-                                    boosts);
+                return finder.holds(program, TileGrid::column(node), TileGrid::row(node),
+                                    places[to], max_boosts, boosts);
             };
             int boosts = 0;
             // The program found first, then the others found from here onto
@@ -213,7 +209,7 @@ bool plan(Planet const& planet, MoveFinder& finder, Graph& graph, int from, int 
         }
         if (changed) continue;
         auto const place_at = [&](int id) {
-            return SimulatedRoute::Place{column_of(places[id]), row_of(places[id])};
+            return SimulatedRoute::Place{TileGrid::column(places[id]), TileGrid::row(places[id])};
         };
         planned = Planned{};
         for (RoutePlanner::Leg const& leg : planner.legs()) {
@@ -410,7 +406,7 @@ void SimulatedRoute::solve(Planet const& planet) {
     // floors' names.
     MoveAtlas atlas;
     MoveFinder finder(planet, atlas, limits_.max_boosts);
-    Explorer explorer(finder, graph, node_of(start_.column, start_.row), limits_.max_boosts,
+    Explorer explorer(finder, graph, TileGrid::node(start_.column, start_.row), limits_.max_boosts,
                       limits_.stop);
     // With no count to reach, everything is explored before the one plan;
     // else the places nearest the start first, twice as many each round,
@@ -421,7 +417,7 @@ void SimulatedRoute::solve(Planet const& planet) {
         Explorer::Result const result = explorer.expand(std::min(total, limits_.max_places));
         Planned planned;
         if (result == Explorer::Result::Stopped ||
-            !plan(planet, finder, graph, graph.place_of[node_of(start_.column, start_.row)],
+            !plan(planet, finder, graph, graph.place_of[TileGrid::node(start_.column, start_.row)],
                   limits_.max_boosts, limits_.stop, planned)) {
             return;
         }
