@@ -22,8 +22,21 @@ RoutePlanner::RoutePlanner(std::vector<int> const& first, std::vector<Arc> const
         for (int e = first[id]; e < first[id + 1]; ++e) sources[e] = id;
     }
     group();
-    best_per_layer();
+    best_per_layer(false);
     choose();
+    // Counting a component again when the route comes back to it can lead
+    // the layers astray; the same again counting each once along the way,
+    // kept only when it collects more.
+    std::vector<State> const counted_twice = states;
+    std::vector<int> const chosen_first = chosen;
+    int const first_value = chosen_value;
+    best_per_layer(true);
+    choose();
+    if (chosen_value <= first_value) {
+        states = counted_twice;
+        chosen = chosen_first;
+        chosen_value = first_value;
+    }
     walk();
 }
 
@@ -94,7 +107,7 @@ void RoutePlanner::group() {
 
 // The most crystals on arriving in each component with b boosts fired, over
 // the components in order of free moves, layer by layer.
-void RoutePlanner::best_per_layer() {
+void RoutePlanner::best_per_layer(bool once) {
     states.assign(static_cast<std::size_t>(layers) * components, State{});
     states[component[start]] = State{worth[component[start]], kNone, kNone};
     for (int b = 0; b < layers; ++b) {
@@ -108,7 +121,11 @@ void RoutePlanner::best_per_layer() {
                     int const layer = b + arcs[e].boosts;
                     if (to == c || layer >= layers) continue;
                     State& there = states[layer * components + to];
-                    int const value = states[here].best + worth[to];
+                    bool again = false;
+                    for (int s = here; once && !again && s != kNone; s = states[s].parent) {
+                        again = s % components == to;
+                    }
+                    int const value = states[here].best + (again ? 0 : worth[to]);
                     if (value > there.best) there = State{value, here, e};
                 }
             }
@@ -125,7 +142,7 @@ void RoutePlanner::choose() {
     }
     std::stable_sort(ends.begin(), ends.end(),
                      [&](int a, int b) { return states[a].best > states[b].best; });
-    int chosen_value = kNone;
+    chosen_value = kNone;
     std::vector<char> seen(components, 0);
     for (int end : ends) {
         if (states[end].best <= chosen_value) break;

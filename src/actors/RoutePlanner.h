@@ -43,7 +43,8 @@ private:
     };
 
     void group();
-    void best_per_layer();
+    // `once`: a component the route has been to before adds nothing.
+    void best_per_layer(bool once);
     void choose();
     void walk();
 
@@ -62,6 +63,7 @@ private:
     std::vector<int> members;
     std::vector<State> states;
     std::vector<int> chosen;
+    int chosen_value = -1;
     std::vector<Leg> legs_;
     std::vector<int> collected_;
 };

@@ -45,6 +45,8 @@ std::string const& PlanetPilot::trouble() const { return reason; }
 int PlanetPilot::missed() const { return misses; }
 
 void PlanetPilot::fail(std::string why) {
+    // The first trouble is the cause; what follows from it is not.
+    if (failed) return;
     failed = true;
     reason = std::move(why);
 }
@@ -103,6 +105,7 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
     case Phase::Landing:
         if (!player.grounded || player.y < 0) return buttons;
         plan_route(screen);
+        if (failed) return buttons;
         phase = Phase::Moving;
         [[fallthrough]];
     case Phase::Moving: {
