@@ -183,13 +183,36 @@ Planet::Tile Planet::check_tiles(int x1, int x2, int y1, int y2) const {
 }
 
 Planet::Tile Planet::collision(Rect box, double dx, double dy) const {
+    // A move of more than a tile (a fall at top speed in a frame of over
+    // 32 ms) would step over a whole row or column of tiles: the lines it
+    // crosses, a tile apart and nearest first, are met before where it ends.
     if (dx != 0) {
-        int const p = Util::saturate_int((dx < 0 ? box.left : box.right) + dx);
-        return check_tiles(p, p, Util::saturate_int(box.top), Util::saturate_int(box.bottom));
+        double const edge = dx < 0 ? box.left : box.right;
+        int const p = Util::saturate_int(edge + dx);
+        int const top = Util::saturate_int(box.top);
+        int const bottom = Util::saturate_int(box.bottom);
+        int const step = dx < 0 ? -kTileSize : kTileSize;
+        // Once round the planet meets every column.
+        long q = static_cast<long>(Util::saturate_int(edge)) + step;
+        for (int n = 0; n < kColumns && (dx < 0 ? q > p : q < p); ++n, q += step) {
+            Tile const crossed = check_tiles(static_cast<int>(q), static_cast<int>(q), top, bottom);
+            if (solid(crossed.value)) return crossed;
+        }
+        return check_tiles(p, p, top, bottom);
     }
     if (dy != 0) {
-        int const p = Util::saturate_int((dy < 0 ? box.top : box.bottom) + dy);
-        return check_tiles(Util::saturate_int(box.left), Util::saturate_int(box.right), p, p);
+        double const edge = dy < 0 ? box.top : box.bottom;
+        int const p = Util::saturate_int(edge + dy);
+        int const left = Util::saturate_int(box.left);
+        int const right = Util::saturate_int(box.right);
+        int const step = dy < 0 ? -kTileSize : kTileSize;
+        // Above the top row nothing is met; below the bottom one everything is.
+        long q = static_cast<long>(Util::saturate_int(edge)) + step;
+        for (int n = 0; n <= kRows && (dy < 0 ? q > p : q < p); ++n, q += step) {
+            Tile const crossed = check_tiles(left, right, static_cast<int>(q), static_cast<int>(q));
+            if (solid(crossed.value)) return crossed;
+        }
+        return check_tiles(left, right, p, p);
     }
     return kNothing;
 }

@@ -160,6 +160,28 @@ TEST(PlanetGrid, CollisionTestsTheTruncatedLeadingEdge) {
     expect_tile(planet->collision(Rect(16360, 60, 16366, 79.9), 2.5, 0), Kind::Empty, -1, -1, 0);
 }
 
+// A move of more than a tile (a fall at top speed in a frame of over 32 ms)
+// meets the row or column of tiles it would step over, nearest first; a move
+// of a tile or less tests only where it ends, as before.
+TEST(PlanetGrid, AMoveOfMoreThanATileMeetsWhatItStepsOver) {
+    // A floor one tile thick on row 30 under columns 20 to 22, a wall one
+    // tile wide in column 25 on rows 27 to 29; all else open.
+    auto planet = planet_from_rows({".....#", ".....#", ".....#", "###..."}, 20, 27);
+    // Feet on row 29 falling 16.5 px would end on row 31, under the floor.
+    expect_tile(planet->collision(Rect(330, 448, 338, 479.5), 0, 16.5), Kind::Rock, 20, 30, 0);
+    expect_tile(planet->collision(Rect(330, 448, 338, 479.5), 0, 40), Kind::Rock, 20, 30, 0);
+    // Rising from row 31 through it.
+    expect_tile(planet->collision(Rect(330, 496.5, 338, 520), 0, -17), Kind::Rock, 20, 30, 0);
+    // A tile or less: only where the move ends.
+    expect_tile(planet->collision(Rect(330, 448, 338, 479.5), 0, 16), Kind::Rock, 20, 30, 0);
+    expect_tile(planet->collision(Rect(330, 430, 338, 463), 0, 16), Kind::Empty, -1, -1, 0);
+    // Across the wall, either way.
+    expect_tile(planet->collision(Rect(380, 440, 396.5, 460), 20, 0), Kind::Rock, 25, 27, 0);
+    expect_tile(planet->collision(Rect(418, 440, 430, 460), -20, 0), Kind::Rock, 25, 27, 0);
+    // Nothing in the way: where it ends.
+    expect_tile(planet->collision(Rect(330, 300, 338, 400), 0, 33), Kind::Empty, -1, -1, 0);
+}
+
 TEST(PlanetGrid, VerticalCollisionMeetsTheGroundBelowButNeverTheSkyAbove) {
     auto planet = planet_from_rows({"~#~"}, 20, 30);
     const Rect box(330, 400, 340, 470);
