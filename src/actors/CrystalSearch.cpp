@@ -31,7 +31,24 @@ bool CrystalSearch::from(int column, int row) {
     start = finder.floor(column, row);
     if (crystal_floors.count(start) > 0) return true;
     if (crystal_floors.empty()) return false;
-    return search(false);
+    return led_to_a_crystal() || search(false);
+}
+
+// Whether the charted leads from the start reach a floor that still holds a
+// crystal. Each is a move of the search's own, of no boost: a program that
+// fires none comes before every one that may in the family, so it is what
+// the search's move to that floor settles on too.
+bool CrystalSearch::led_to_a_crystal() const {
+    // The leads come from one tree of shortest chains, so none comes round
+    // again; the count only guards that.
+    int floor = start;
+    for (int n = 0; n < TileGrid::kNodes; ++n) {
+        if (crystal_floors.count(floor) > 0) return true;
+        MoveAtlas::Lead const* const lead = atlas.lead(floor);
+        if (lead == nullptr) return false;
+        floor = lead->to;
+    }
+    return false;
 }
 
 void CrystalSearch::chart(int column, int row) {
@@ -262,6 +279,16 @@ void CrystalSearch::check_toward_crystals() {
             if (stopped()) return;
             Arc& arc = arcs[first[floor]];
             if (!arc.edge.checked && check(arc)) changed = true;
+        }
+        if (changed) continue;
+        // Every first move holds: those of no boost lead the looks.
+        for (int const floor : order) {
+            Arc const& arc = arcs[first[floor]];
+            MoveProgram const& program =
+                finder.programs()[static_cast<std::size_t>(arc.edge.index)];
+            if (arc.edge.boosts == 0 && program.presses == 0) {
+                atlas.set_lead(floor, MoveAtlas::Lead{arc.node, arc.edge.index, arc.to});
+            }
         }
     }
 }

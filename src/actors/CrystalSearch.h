@@ -53,6 +53,7 @@ private:
     using Cost = std::pair<int, int>;
 
     bool stopped() const;
+    bool led_to_a_crystal() const;
     bool search(bool charting);
     bool reach(int floor, int boosts);
     int distance(int column, int row) const;

@@ -21,3 +21,10 @@ int& MoveAtlas::floor_name(int node) {
 }
 
 std::size_t MoveAtlas::places() const { return trials.size(); }
+
+MoveAtlas::Lead const* MoveAtlas::lead(int floor) const {
+    auto const found = leads.find(floor);
+    return found == leads.end() ? nullptr : &found->second;
+}
+
+void MoveAtlas::set_lead(int floor, Lead const& lead) { leads[floor] = lead; }

@@ -41,7 +41,19 @@ public:
     // The places with a trial.
     std::size_t places() const;
 
+    // A move from a floor that holds, fires no boost and presses nothing but
+    // the jump: the first of a chain toward a crystal.
+    struct Lead {
+        int node = -1;     // the place it leaves
+        int program = -1;  // its index
+        int to = -1;       // the floor it ends on
+    };
+    // The lead from a floor (by its name), if charted.
+    Lead const* lead(int floor) const;
+    void set_lead(int floor, Lead const& lead);
+
 private:
     std::unordered_map<int, std::vector<Trial>> trials;
+    std::unordered_map<int, Lead> leads;
     std::vector<int> floor_names;
 };

@@ -309,6 +309,20 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
     EXPECT_FALSE(expect_alike(staged.planet(), chart, shared, staged.start(), 0));
     EXPECT_TRUE(expect_alike(staged.planet(), chart, shared, staged.start(), 5));
 
+    // A ledge over a floor, and a sealed chamber: the chart leads from the
+    // ledge down to the floor's crystal, which is then collected.
+    Staged ledge({"P..........####", "###........#..#", "...........#C.#", ".......C...####",
+                  "###############"});
+    chart = MoveAtlas();
+    SimulatedRoute::chart(ledge.planet(), ledge.start(), 0, chart);
+    auto& left = ledge.picture.planet->items;
+    left.erase(std::remove_if(left.begin(), left.end(),
+                              [](Item const& item) { return item.x == 16 * 507 + 8; }),
+               left.end());
+    ASSERT_EQ(left.size(), 1u);
+    shared = chart;
+    EXPECT_FALSE(expect_alike(ledge.planet(), chart, shared, ledge.start(), 0));
+
     // A generated planet, charted from its landing place, looked at from
     // where a short route goes, with the crystals it collects taken.
     Planet planet(kChartedSeed);
