@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kColumns = Planet::kColumns;
 constexpr int kRows = Planet::kRows;
 constexpr int kTile = Planet::kTileSize;
 constexpr int kNodes = TileGrid::kNodes;
