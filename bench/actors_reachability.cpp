@@ -1,5 +1,5 @@
-#include "actors/Reachability.h"
-#include "actors/SimulatedRoute.h"
+#include "routes/Reachability.h"
+#include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-#include "actors/MoveAtlas.h"
-#include "actors/SimulatedRoute.h"
+#include "routes/MoveAtlas.h"
+#include "routes/SimulatedRoute.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"

@@ -3,18 +3,19 @@
 #
 # The layers, lowest first: engine and input_audio (the shell, devices, drawing,
 # input and sound), replay (recording and replaying frames), world (the
-# planet), actors (what moves on it), screens (what the player sees, tying the
-# others together). A layer knows the layers below it and nothing above:
-#   - engine and input_audio never include replay, world, actors or screens;
-#     the entry point, src/engine/main.cpp, is the one file that knows every
-#     layer, since it hands the shell its first screen.
-#   - replay never includes world, actors or screens.
+# planet and what lies on it), actors (what moves on it), routes (where a
+# player can go on it: the route model), screens (what the player sees, tying
+# the others together). A layer knows the layers below it and nothing above:
+#   - engine and input_audio never include replay, world, actors, routes or
+#     screens; the entry point, src/engine/main.cpp, is the one file that
+#     knows every layer, since it hands the shell its first screen.
+#   - replay never includes world, actors, routes or screens.
 #   - engine includes input_audio only in Game, which owns the input and audio
 #     devices, and in AppearingText, which beeps as its letters appear;
 #     input_audio may use engine's helpers.
-#   - world and actors never include screens.
-#   - world includes actors only in Planet, which holds the Items lying in its
-#     caves and answers collisions in actors' Rects.
+#   - world never includes actors, routes or screens.
+#   - actors never include routes or screens.
+#   - routes never include screens.
 #   - screens may include every other layer.
 #
 # Usage: tools/check-includes.sh [project root]. Prints one line per include
@@ -36,31 +37,32 @@ violation() {
         return 0
     fi
     case "$layer:$to" in
-    engine:replay | engine:world | engine:actors | engine:screens | input_audio:replay | \
-        input_audio:world | input_audio:actors | input_audio:screens)
-        echo "engine and input_audio never include replay, world, actors or screens"
+    engine:replay | engine:world | engine:actors | engine:routes | engine:screens | \
+        input_audio:replay | input_audio:world | input_audio:actors | input_audio:routes | \
+        input_audio:screens)
+        echo "engine and input_audio never include replay, world, actors, routes or screens"
         ;;
-    replay:world | replay:actors | replay:screens)
-        echo "replay never includes world, actors or screens"
+    replay:world | replay:actors | replay:routes | replay:screens)
+        echo "replay never includes world, actors, routes or screens"
         ;;
     engine:input_audio)
         if [ "$name" != Game ] && [ "$name" != AppearingText ]; then
             echo "in engine only Game (owning the devices) and AppearingText include input_audio"
         fi
         ;;
-    world:screens | actors:screens)
-        echo "world and actors never include screens"
+    world:actors | world:routes | world:screens)
+        echo "world never includes actors, routes or screens"
         ;;
-    world:actors)
-        if [ "$name" != Planet ] ||
-            { [ "$target" != actors/Item.h ] && [ "$target" != actors/Rect.h ]; }; then
-            echo "in world only Planet includes actors, and only Item.h and Rect.h"
-        fi
+    actors:routes | actors:screens)
+        echo "actors never include routes or screens"
+        ;;
+    routes:screens)
+        echo "routes never include screens"
         ;;
     esac
 }
 
-layers='engine|input_audio|replay|world|actors|screens'
+layers='engine|input_audio|replay|world|actors|routes|screens'
 failures=0
 while IFS= read -r file; do
     line_number=0

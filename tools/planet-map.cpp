@@ -5,8 +5,8 @@
 // With --from and --power it also prints how many crystals a player standing
 // on the top of tile (COLUMN, ROW) with N jetpack charges left can still
 // collect: what the planet screen asks before it refuses to call the ship.
-#include "actors/SimulatedRoute.h"
 #include "engine/UnsignedNumber.h"
+#include "routes/SimulatedRoute.h"
 #include "screens/PlanetScreen.h"
 #include "world/Planet.h"
 

@@ -3,9 +3,9 @@
 // the analytic one (Reachability) and the planet screen's, on simulated moves
 // (SimulatedRoute, worked out over the whole planet; about a second a planet).
 // Usage: route-counts [FIRST LAST]   (default 1 200)
-#include "actors/Reachability.h"
-#include "actors/SimulatedRoute.h"
 #include "engine/UnsignedNumber.h"
+#include "routes/Reachability.h"
+#include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actors/Rect.h"
+#include "world/Rect.h"
 
 class Planet;
 class Player;

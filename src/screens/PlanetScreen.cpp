@@ -1,12 +1,12 @@
 #include "screens/PlanetScreen.h"
 
 #include "actors/PlayerCommands.h"
-#include "actors/Reachability.h"
 #include "engine/Graphics.h"
 #include "engine/Hasher.h"
 #include "engine/UniformInt.h"
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
+#include "routes/Reachability.h"
 #include "screens/ShipScreen.h"
 
 #include <algorithm>

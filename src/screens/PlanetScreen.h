@@ -1,14 +1,14 @@
 #pragma once
 
-#include "actors/BackgroundRoute.h"
 #include "actors/Camera.h"
 #include "actors/Enemy.h"
-#include "actors/MoveAtlas.h"
 #include "actors/Player.h"
-#include "actors/SimulatedRoute.h"
 #include "engine/Screen.h"
 #include "engine/SpriteMap.h"
 #include "engine/Text.h"
+#include "routes/BackgroundRoute.h"
+#include "routes/MoveAtlas.h"
+#include "routes/SimulatedRoute.h"
 #include "screens/GameState.h"
 #include "world/Planet.h"
 

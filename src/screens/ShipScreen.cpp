@@ -1,6 +1,5 @@
 #include "screens/ShipScreen.h"
 
-#include "actors/Rect.h"
 #include "engine/Graphics.h"
 #include "engine/Hasher.h"
 #include "engine/UniformInt.h"
@@ -8,6 +7,7 @@
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
 #include "screens/PlanetScreen.h"
+#include "world/Rect.h"
 
 #include <algorithm>
 #include <cmath>

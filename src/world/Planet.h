@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actors/Item.h"
-#include "actors/Rect.h"
 #include "engine/SpriteMap.h"
+#include "world/Item.h"
+#include "world/Rect.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "TilePicture.h"
 #include "actors/Camera.h"
 #include "actors/Player.h"
+#include "support/TilePicture.h"
 
 #include <gtest/gtest.h>
 

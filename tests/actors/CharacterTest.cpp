@@ -1,6 +1,6 @@
-#include "TilePicture.h"
 #include "actors/Enemy.h"
 #include "actors/Player.h"
+#include "support/TilePicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "actors/Enemy.h"
-#include "actors/Item.h"
 #include "actors/Player.h"
-#include "engine/Canvas.h"
+#include "support/Canvas.h"
 #include "support/TempContent.h"
+#include "world/Item.h"
 
 #include <gtest/gtest.h>
 

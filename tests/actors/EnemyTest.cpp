@@ -1,7 +1,7 @@
-#include "SdlAudio.h"
-#include "TilePicture.h"
 #include "actors/Enemy.h"
 #include "actors/Player.h"
+#include "support/SdlAudio.h"
+#include "support/TilePicture.h"
 
 #include <gtest/gtest.h>
 

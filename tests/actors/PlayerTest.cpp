@@ -1,6 +1,6 @@
-#include "SdlAudio.h"
-#include "TilePicture.h"
 #include "actors/Player.h"
+#include "support/SdlAudio.h"
+#include "support/TilePicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Canvas.h"
 #include "engine/FrameSource.h"
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
 #include "engine/Screen.h"
+#include "support/Canvas.h"
 #include "support/Fading.h"
 #include "support/TempContent.h"
 

@@ -1,7 +1,7 @@
-#include "Canvas.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteMap.h"
 #include "engine/Text.h"
+#include "support/Canvas.h"
 #include "support/TempContent.h"
 
 #include <gtest/gtest.h>

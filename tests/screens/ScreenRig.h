@@ -1,12 +1,12 @@
 #pragma once
 
-#include "actors/Item.h"
 #include "engine/Graphics.h"
 #include "engine/HeadlessDevices.h"
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
+#include "world/Item.h"
 
 #include <SDL.h>
 

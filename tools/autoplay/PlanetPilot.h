@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actors/MoveProgram.h"
-#include "actors/SimulatedRoute.h"
 #include "input_audio/Input.h"
+#include "routes/MoveProgram.h"
+#include "routes/SimulatedRoute.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actors/Reachability.h"
+#include "routes/Reachability.h"
 
 #include <memory>
 #include <vector>

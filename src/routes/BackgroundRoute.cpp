@@ -1,4 +1,4 @@
-#include "actors/BackgroundRoute.h"
+#include "routes/BackgroundRoute.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "actors/Item.h"
+#include "world/Item.h"
 
 #include "engine/Graphics.h"
 

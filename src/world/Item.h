@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actors/Rect.h"
 #include "engine/SpriteMap.h"
+#include "world/Rect.h"
 
 class Graphics;
 

@@ -1,7 +1,7 @@
-#include "actors/Reachability.h"
+#include "routes/Reachability.h"
 
-#include "SdlAudio.h"
 #include "actors/Player.h"
+#include "support/SdlAudio.h"
 
 #include "support/TileRows.h"
 #include "world/Planet.h"

@@ -1,7 +1,7 @@
-#include "actors/MoveFinder.h"
+#include "routes/MoveFinder.h"
 
-#include "actors/Item.h"
-#include "actors/MoveAtlas.h"
+#include "routes/MoveAtlas.h"
+#include "world/Item.h"
 #include "world/Planet.h"
 #include "world/TileGrid.h"
 

@@ -1,4 +1,4 @@
-#include "actors/MoveProgram.h"
+#include "routes/MoveProgram.h"
 
 #include "actors/Player.h"
 #include "world/Planet.h"

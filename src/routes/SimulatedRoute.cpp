@@ -1,11 +1,11 @@
-#include "actors/SimulatedRoute.h"
+#include "routes/SimulatedRoute.h"
 
-#include "actors/CrystalSearch.h"
-#include "actors/MoveAtlas.h"
-#include "actors/MoveFinder.h"
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
-#include "actors/RoutePlanner.h"
+#include "routes/CrystalSearch.h"
+#include "routes/MoveAtlas.h"
+#include "routes/MoveFinder.h"
+#include "routes/RoutePlanner.h"
 #include "world/Planet.h"
 #include "world/TileGrid.h"
 

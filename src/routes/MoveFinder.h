@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actors/MoveProgram.h"
 #include "actors/Player.h"
-#include "actors/SimulatedRoute.h"
+#include "routes/MoveProgram.h"
+#include "routes/SimulatedRoute.h"
 
 #include <vector>
 

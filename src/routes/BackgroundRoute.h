@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actors/MoveAtlas.h"
-#include "actors/SimulatedRoute.h"
+#include "routes/MoveAtlas.h"
+#include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "actors/RoutePlanner.h"
+#include "routes/RoutePlanner.h"
 
 #include <gtest/gtest.h>
 

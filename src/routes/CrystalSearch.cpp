@@ -1,6 +1,6 @@
-#include "actors/CrystalSearch.h"
+#include "routes/CrystalSearch.h"
 
-#include "actors/MoveAtlas.h"
+#include "routes/MoveAtlas.h"
 #include "world/Planet.h"
 #include "world/TileGrid.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actors/MoveProgram.h"
-#include "actors/Reachability.h"
+#include "routes/MoveProgram.h"
+#include "routes/Reachability.h"
 
 #include <atomic>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "actors/MoveAtlas.h"
+#include "routes/MoveAtlas.h"
 
 #include "world/Planet.h"
 

@@ -1,4 +1,4 @@
-#include "actors/RoutePlanner.h"
+#include "routes/RoutePlanner.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "actors/AnalyticMoves.h"
+#include "routes/AnalyticMoves.h"
 
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"

@@ -1,11 +1,11 @@
-#include "actors/SimulatedRoute.h"
+#include "routes/SimulatedRoute.h"
 
-#include "SdlAudio.h"
-#include "TilePicture.h"
-#include "actors/Item.h"
-#include "actors/MoveAtlas.h"
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
+#include "routes/MoveAtlas.h"
+#include "support/SdlAudio.h"
+#include "support/TilePicture.h"
+#include "world/Item.h"
 #include "world/Planet.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Canvas.h"
-#include "actors/Rect.h"
+#include "support/Canvas.h"
+#include "world/Rect.h"
 
 #include <gtest/gtest.h>
 

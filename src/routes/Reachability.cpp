@@ -1,10 +1,10 @@
-#include "actors/Reachability.h"
+#include "routes/Reachability.h"
 
-#include "actors/AnalyticMoves.h"
-#include "actors/Item.h"
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
-#include "actors/RoutePlanner.h"
+#include "routes/AnalyticMoves.h"
+#include "routes/RoutePlanner.h"
+#include "world/Item.h"
 #include "world/Planet.h"
 #include "world/TileGrid.h"
 

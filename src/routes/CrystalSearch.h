@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actors/MoveFinder.h"
+#include "routes/MoveFinder.h"
 
 #include <atomic>
 #include <queue>

@@ -1,4 +1,4 @@
-#include "actors/Rect.h"
+#include "world/Rect.h"
 
 #include "engine/Graphics.h"
 
