@@ -1,6 +1,7 @@
 #include "ScreenRig.h"
 
 #include "engine/AppearingText.h"
+#include "input_audio/ControlsHelp.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"
@@ -30,9 +31,11 @@ public:
         std::filesystem::create_directories(folder);
     }
 
-    void take(Screen const& screen, std::string const& name) {
+    // With `controls`, the list of controls over the screen, as the shell draws it.
+    void take(Screen const& screen, std::string const& name, bool controls = false) {
         rig.graphics->clear();
         screen.draw(*rig.graphics);
+        if (controls) ControlsHelp().draw(*rig.graphics, rig.input);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
             0, Graphics::kViewWidth, Graphics::kViewHeight, 32, SDL_PIXELFORMAT_RGBA8888);
         SDL_RenderReadPixels(rig.graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888,
@@ -70,6 +73,7 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
 
     TitleScreen title;
     shots.take(title, "01-title");
+    shots.take(title, "01-title-controls", true);
 
     ShipScreen first{GameState(777u)};
     for (int i = 0; i < 30; ++i) frame(first, 16);
@@ -81,6 +85,7 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
         frame(first, 10);
     }
     shots.take(first, "03-ship-warning");
+    shots.take(first, "03-ship-warning-controls", true);
     frame(first, 16, {Button::A});
     frame(first, 500);
     shots.take(first, "04-ship-fade");
@@ -106,6 +111,7 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
     for (int i = 0; i < 200 && !planet.get_player().grounded; ++i) frame(planet, 32);
     for (int i = 0; i < 40; ++i) frame(planet, 16);
     shots.take(planet, "08-planet-surface");
+    shots.take(planet, "08-planet-surface-controls", true);
 
     // Five jetpack boosts over the surface bring up the low-power hint.
     auto copy = std::make_unique<PlanetScreen>(planet);
