@@ -35,6 +35,7 @@ std::string join(std::vector<std::string> const& names, char const* between) {
 
 std::vector<std::string> key_names(std::vector<SDL_Scancode> const& keys) {
     std::vector<std::string> names;
+    names.reserve(keys.size());
     for (SDL_Scancode const key : keys) names.push_back(ControlsHelp::key_name(key));
     return names;
 }

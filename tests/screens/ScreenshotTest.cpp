@@ -2,6 +2,7 @@
 
 #include "engine/AppearingText.h"
 #include "input_audio/ControlsHelp.h"
+#include "input_audio/Settings.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"
@@ -65,6 +66,8 @@ private:
 
 TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
     ScreenRig rig;
+    // The keys a new player has, for the list of controls.
+    rig.input.set_key_binds(Settings().key_binds());
     Screenshots shots(rig);
     auto frame = [&](Screen& screen, unsigned int elapsed,
                      std::initializer_list<Button> presses = {}) {
