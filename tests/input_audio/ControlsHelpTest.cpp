@@ -110,6 +110,54 @@ TEST_F(ControlsHelpTest, PadCellsNameButtonsAndSticksGenericallyWithoutAPad) {
     EXPECT_EQ(row_of(input, "Walk right").pad, "D-pad right, left stick");
 }
 
+// A virtual pad with the maker's and product's numbers of a real one; SDL
+// tells its kind by them. Its index, or -1.
+int attach_pad(Uint16 vendor, Uint16 product) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.vendor_id = vendor;
+    desc.product_id = product;
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+// With pads connected, the list names the buttons as the pad last used
+// labels them, and the first connected one's before any is used.
+TEST_F(ControlsHelpTest, PadCellsFollowThePadInHand) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    Input input;
+    input.init();
+    int const playstation = attach_pad(0x054C, 0x09CC);
+    ASSERT_GE(playstation, 0) << SDL_GetError();
+    ASSERT_TRUE(input.process());
+    ASSERT_TRUE(input.controller_connected());
+    EXPECT_EQ(input.controller_type(), SDL_CONTROLLER_TYPE_PS4);
+    EXPECT_EQ(ControlsHelp::pad_heading(input), "PlayStation pad");
+    EXPECT_EQ(row_of(input, "Jump (hold: higher)").pad, "Circle (right)");
+    EXPECT_EQ(row_of(input, "Start; call-ship menu").pad, "Options");
+
+    int const xbox = attach_pad(0x045E, 0x028E);
+    ASSERT_GE(xbox, 0) << SDL_GetError();
+    ASSERT_TRUE(input.process());
+    EXPECT_EQ(row_of(input, "Jump (hold: higher)").pad, "Circle (right)");
+    SDL_Joystick* const pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(xbox));
+    ASSERT_NE(pad, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    ASSERT_TRUE(input.process());
+    EXPECT_EQ(input.controller_type(), SDL_CONTROLLER_TYPE_XBOX360);
+    EXPECT_EQ(ControlsHelp::pad_heading(input), "Xbox pad");
+    EXPECT_EQ(row_of(input, "Jump (hold: higher)").pad, "B (right)");
+
+    SDL_JoystickDetachVirtual(xbox);
+    SDL_JoystickDetachVirtual(playstation);
+    ASSERT_TRUE(input.process());
+    EXPECT_EQ(row_of(input, "Jump (hold: higher)").pad, "right button");
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 struct PadName {
     SDL_GameControllerButton button;
     SDL_GameControllerType type;
