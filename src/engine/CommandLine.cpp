@@ -157,7 +157,8 @@ std::string CommandLine::usage(std::string const& program) {
     }
     text +=
         "\nAn option's value follows it as --seed=N or as --seed N.\n"
-        "\nF switches full-screen mode and F12 saves a screenshot in ~/Pictures/Quelvane.\n"
+        "\nF1 shows the controls. F switches full-screen mode and F12 saves a screenshot\n"
+        "in ~/Pictures/Quelvane.\n"
         "To quit, close the window or press Alt+F4, or the key you bind to quit in [keys].\n"
         "Settings are kept in ~/.config/quelvane/settings.ini ($XDG_CONFIG_HOME).\n";
     return text;

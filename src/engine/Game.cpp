@@ -99,6 +99,7 @@ bool Game::step() {
     bool const going_on =
         frame_source != nullptr ? frame_source->next_frame(input, elapsed) : read_devices(elapsed);
     if (!going_on) return false;
+    if (input.take(Input::Button::Help)) controls_shown = !controls_shown;
     if (input.pressed(Input::Button::Fullscreen)) {
         graphics->toggle_fullscreen();
         pacer.set_refresh_rate(graphics->refresh_rate());
@@ -107,8 +108,7 @@ bool Game::step() {
     screen->count_frame(elapsed);
     if (screen->update(input, *audio, elapsed)) {
         if (drawing) {
-            graphics->clear();
-            screen->draw(*graphics);
+            draw_picture(*graphics);
             double const flip_start = pace_clock();
             graphics->flip();
             pacer.flipped(pace_clock() - flip_start);
@@ -120,6 +120,14 @@ bool Game::step() {
     }
     return screen != nullptr;
 }
+
+void Game::draw_picture(Graphics& target) {
+    target.clear();
+    screen->draw(target);
+    if (controls_shown) controls.draw(target, input);
+}
+
+bool Game::showing_controls() const { return controls_shown; }
 
 void Game::set_frame_source(FrameSource* source) { frame_source = source; }
 
@@ -181,8 +189,7 @@ void Game::save_screenshot() {
     std::filesystem::create_directories(screenshot_folder, error);
     std::string const failure =
         error ? error.message() : graphics->save_picture(file.string(), [this](Graphics& target) {
-            target.clear();
-            screen->draw(target);
+            draw_picture(target);
         });
     if (failure.empty()) {
         std::printf("Screenshot saved to %s\n", file.c_str());

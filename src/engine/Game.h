@@ -3,6 +3,7 @@
 #include "engine/FramePacer.h"
 #include "engine/Graphics.h"
 #include "input_audio/Audio.h"
+#include "input_audio/ControlsHelp.h"
 #include "input_audio/Input.h"
 
 #include <SDL.h>
@@ -52,6 +53,11 @@ public:
     // plays the game switches drawing off; every screen still updates as before.
     void set_drawing(bool on);
 
+    // Whether the list of controls is shown over the screen: the Help button
+    // shows and hides it, and no screen sees that button, so the game goes on
+    // beneath it as it would without.
+    bool showing_controls() const;
+
     // A hash of the current screen's state, as sixteen hexadecimal digits.
     std::string digest() const;
     // Called with the new mode whenever the player switches full-screen.
@@ -89,6 +95,11 @@ private:
     // The window's size out of full-screen mode when it opened.
     SDL_Point opened_window_size{0, 0};
     std::filesystem::path screenshot_folder;
+    ControlsHelp controls;
+    bool controls_shown = false;
+
+    // The current screen and, when shown, the controls over it.
+    void draw_picture(Graphics& target);
 
     // Waits, when the pacer says so, before a live frame begins.
     void pace_frame();

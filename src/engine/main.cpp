@@ -209,6 +209,8 @@ int play_replay(Setup& setup) {
     }
     Game game(config);
     game.get_input().set_key_binds(setup.settings.key_binds());
+    // Read by nothing but the list of controls: a replay takes no input.
+    game.get_input().set_quit_keys(setup.settings.quit_keys());
     ReplayPlayer player(reader, !fast);
     player.set_quit_keys(setup.settings.quit_keys());
     game.set_frame_source(&player);

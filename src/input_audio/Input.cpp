@@ -1,5 +1,7 @@
 #include "input_audio/Input.h"
 
+#include <algorithm>
+
 const Input::KeyBinds Input::kDefaultKeyBinds = {
     {SDL_SCANCODE_UP, Button::Up},        {SDL_SCANCODE_W, Button::Up},
     {SDL_SCANCODE_DOWN, Button::Down},    {SDL_SCANCODE_S, Button::Down},
@@ -11,7 +13,7 @@ const Input::KeyBinds Input::kDefaultKeyBinds = {
     {SDL_SCANCODE_K, Button::X},          {SDL_SCANCODE_C, Button::X},
     {SDL_SCANCODE_L, Button::Y},          {SDL_SCANCODE_V, Button::Y},
     {SDL_SCANCODE_LSHIFT, Button::L},     {SDL_SCANCODE_RSHIFT, Button::R},
-    {SDL_SCANCODE_F, Button::Fullscreen},
+    {SDL_SCANCODE_F, Button::Fullscreen}, {SDL_SCANCODE_F1, Button::Help},
 };
 
 // Buttons are named by position (A right, B bottom, X top, Y left), so the
@@ -29,6 +31,7 @@ const Input::PadBinds Input::kDefaultPadBinds = {
     {SDL_CONTROLLER_BUTTON_X, Button::Y},
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Button::L},
     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Button::R},
+    {SDL_CONTROLLER_BUTTON_GUIDE, Button::Help},
 };
 
 const Input::AxisBinds Input::kDefaultAxisBinds = {
@@ -56,11 +59,13 @@ void Input::init() {
 
 void Input::process_controllers() {
     controller = false;
+    pad_type = SDL_CONTROLLER_TYPE_UNKNOWN;
     int const count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
         if (!SDL_IsGameController(i)) continue;
         // SDL releases every opened controller when it shuts down.
         SDL_GameControllerOpen(i);
+        if (!controller) pad_type = SDL_GameControllerTypeForIndex(i);
         controller = true;
     }
 }
@@ -77,7 +82,7 @@ bool Input::process() {
             return false;
         case SDL_KEYDOWN:
             if (event.key.repeat != 0) break;
-            if (quit_keys.count(event.key.keysym.scancode) > 0) return false;
+            if (quitting_keys.count(event.key.keysym.scancode) > 0) return false;
             key_down(event);
             break;
         case SDL_KEYUP:
@@ -117,6 +122,8 @@ void Input::key_down(SDL_Event const& event) { press(keybind(event.key.keysym.sc
 void Input::key_up(SDL_Event const& event) { release(keybind(event.key.keysym.scancode)); }
 
 void Input::pad_down(SDL_Event const& event) {
+    if (SDL_GameController* const pad = SDL_GameControllerFromInstanceID(event.cbutton.which))
+        pad_type = SDL_GameControllerGetType(pad);
     press(padbind(static_cast<SDL_GameControllerButton>(event.cbutton.button)));
 }
 
@@ -185,12 +192,52 @@ Input::Button Input::padbind(SDL_GameControllerButton button) const {
     return found == pad_binds.end() ? Button::None : found->second;
 }
 
+namespace {
+
+// The inputs `binds` gives to `button`, in SDL's order.
+template <typename Code, typename Binds>
+std::vector<Code> bound_to(Binds const& binds, Input::Button button) {
+    std::vector<Code> codes;
+    for (auto const& [code, bound] : binds) {
+        if (bound == button) codes.push_back(static_cast<Code>(code));
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+}  // namespace
+
+std::vector<SDL_Scancode> Input::keys_of(Button button) const {
+    return bound_to<SDL_Scancode>(key_binds, button);
+}
+
+std::vector<SDL_GameControllerButton> Input::pad_buttons_of(Button button) const {
+    return bound_to<SDL_GameControllerButton>(pad_binds, button);
+}
+
+std::vector<SDL_GameControllerAxis> Input::axes_of(Button button) const {
+    std::vector<SDL_GameControllerAxis> axes;
+    for (auto const& [axis, pair] : axis_binds) {
+        if (pair.first == button || pair.second == button)
+            axes.push_back(static_cast<SDL_GameControllerAxis>(axis));
+    }
+    std::sort(axes.begin(), axes.end());
+    return axes;
+}
+
+std::vector<SDL_Scancode> Input::quit_keys() const {
+    std::vector<SDL_Scancode> keys;
+    for (int const key : quitting_keys) keys.push_back(static_cast<SDL_Scancode>(key));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 void Input::bind_key(SDL_Scancode key, Button button) { key_binds[key] = button; }
 
 void Input::set_key_binds(KeyBinds const& binds) { key_binds = binds; }
 
 void Input::set_quit_keys(std::vector<SDL_Scancode> const& keys) {
-    quit_keys = {keys.begin(), keys.end()};
+    quitting_keys = {keys.begin(), keys.end()};
 }
 
 void Input::bind_pad(SDL_GameControllerButton pad_button, Button button) {
@@ -222,6 +269,8 @@ std::string Input::get_string() const { return text; }
 
 bool Input::controller_connected() const { return controller; }
 
+SDL_GameControllerType Input::controller_type() const { return pad_type; }
+
 Input::State Input::state() const {
     return State{held_buttons, pressed_buttons, released_buttons, axis_states, text, editing_text};
 }
@@ -234,6 +283,11 @@ void Input::set_state(State const& state) {
     text = state.text;
     editing_text = state.editing;
     stop_text_after_pass = false;
+}
+
+bool Input::take(Button button) {
+    released_buttons.erase(button);
+    return pressed_buttons.erase(button) > 0;
 }
 
 void Input::hold_only(ButtonSet const& buttons) {

@@ -31,6 +31,9 @@ public:
         R = 12,
         Fullscreen = 17,
         Screenshot = 18,
+        // Shows and hides the list of controls; the shell takes it out of
+        // every frame, so no screen ever sees it.
+        Help = 19,
     };
 
     using KeyBinds = std::unordered_map<int, Button>;
@@ -78,6 +81,13 @@ public:
 
     Button keybind(SDL_Scancode key) const;
     Button padbind(SDL_GameControllerButton button) const;
+    // What is bound to `button`, in SDL's order: its keys, its controller
+    // buttons and the controller axes that drive it in either direction.
+    std::vector<SDL_Scancode> keys_of(Button button) const;
+    std::vector<SDL_GameControllerButton> pad_buttons_of(Button button) const;
+    std::vector<SDL_GameControllerAxis> axes_of(Button button) const;
+    // The keys that quit, in SDL's order.
+    std::vector<SDL_Scancode> quit_keys() const;
     void bind_key(SDL_Scancode key, Button button);
     void bind_pad(SDL_GameControllerButton pad_button, Button button);
     void bind_axis(int axis, Button negative, Button positive);
@@ -94,6 +104,9 @@ public:
     std::string get_string() const;
 
     bool controller_connected() const;
+    // The kind of the controller that last sent a button, or else of the
+    // first one connected; SDL_CONTROLLER_TYPE_UNKNOWN when SDL cannot tell.
+    SDL_GameControllerType controller_type() const;
 
     State state() const;
     // Takes `state` in place of an event pass; the bindings stay as they are.
@@ -101,6 +114,10 @@ public:
     // Holds exactly `buttons` from now on, with the pressed and released edges
     // that follow from the buttons held before.
     void hold_only(ButtonSet const& buttons);
+    // Takes `button`'s edges out of this frame, for a button the shell keeps
+    // to itself; true when it was pressed. Whether it is held stays, so that
+    // the next frame's edges still follow from it.
+    bool take(Button button);
 
 private:
     ButtonSet held_buttons;
@@ -111,10 +128,11 @@ private:
     // stopped once the pass is over, as stopping it drops queued text.
     bool stop_text_after_pass = false;
     bool controller = false;
+    SDL_GameControllerType pad_type = SDL_CONTROLLER_TYPE_UNKNOWN;
     std::string text;
     std::array<int, 64> axis_states{};
     KeyBinds key_binds;
-    std::unordered_set<int> quit_keys;
+    std::unordered_set<int> quitting_keys;
     PadBinds pad_binds;
     AxisBinds axis_binds;
 };

@@ -193,6 +193,7 @@ std::vector<std::pair<std::string, Input::Button>> const& Settings::button_names
         {"r", Input::Button::R},
         {"fullscreen", Input::Button::Fullscreen},
         {"screenshot", Input::Button::Screenshot},
+        {"help", Input::Button::Help},
     };
     return names;
 }

@@ -4,6 +4,7 @@
 #include "engine/Screen.h"
 #include "support/Canvas.h"
 #include "support/Fading.h"
+#include "support/ListedFrames.h"
 #include "support/TempContent.h"
 
 #include <SDL_image.h>
@@ -30,6 +31,8 @@ struct Script {
     std::vector<unsigned int> elapsed;
     std::vector<float> fps;
     std::vector<bool> fullscreen;
+    // Whether the screen saw any button pressed.
+    std::vector<bool> pressed;
     Game* game = nullptr;
 };
 
@@ -45,8 +48,9 @@ public:
           successor(std::move(successor)) {}
     ~ScriptedScreen() override { script.log.push_back("destroy " + name); }
 
-    bool update(Input const&, Audio&, unsigned int elapsed) override {
+    bool update(Input const& input, Audio&, unsigned int elapsed) override {
         script.log.push_back("update " + name);
+        script.pressed.push_back(input.any_pressed());
         script.elapsed.push_back(elapsed);
         script.fps.push_back(fps());
         script.fullscreen.push_back(script.game->get_graphics()->fullscreen());
@@ -286,6 +290,29 @@ TEST_F(GameShell, FTogglesFullscreenBeforeTheScreenSeesTheFrame) {
     EXPECT_TRUE(game.get_graphics()->fullscreen());
 }
 
+// F1 from the keyboard shows and hides the list of controls; the screen never
+// sees the key, and holding it toggles nothing more.
+TEST_F(GameShell, F1ShowsAndHidesTheControlsAndNoScreenSeesIt) {
+    ASSERT_TRUE(game.start(screen("A", "", 10)));
+    EXPECT_FALSE(game.showing_controls());
+    push_key(SDL_SCANCODE_F1);
+    ASSERT_TRUE(game.step());
+    EXPECT_TRUE(game.showing_controls());
+    ASSERT_TRUE(game.step());
+    EXPECT_TRUE(game.showing_controls()) << "held, not pressed again";
+    SDL_Event up{};
+    up.type = SDL_KEYUP;
+    up.key.keysym.scancode = SDL_SCANCODE_F1;
+    SDL_PushEvent(&up);
+    ASSERT_TRUE(game.step());
+    push_key(SDL_SCANCODE_F1);
+    push_key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(game.step());
+    EXPECT_FALSE(game.showing_controls());
+    EXPECT_EQ(script.pressed, (std::vector<bool>{false, false, false, true}))
+        << "only Return reaches the screen";
+}
+
 // Black, with one white pixel in two opposite corners of the picture.
 class CornersScreen : public Screen {
 public:
@@ -388,25 +415,6 @@ TEST_F(GameShell, AtTheEndTheWindowsSizeIsToldOnlyWhenThePlayerChangedIt) {
 }
 
 // Plays a fixed list of frames: each holds the given buttons for the given milliseconds.
-class ListedFrames : public FrameSource {
-public:
-    struct Frame {
-        unsigned int elapsed;
-        Input::ButtonSet held;
-    };
-    explicit ListedFrames(std::vector<Frame> frames) : frames(std::move(frames)) {}
-    bool next_frame(Input& input, unsigned int& elapsed) override {
-        if (next == frames.size()) return false;
-        input.hold_only(frames[next].held);
-        elapsed = frames[next++].elapsed;
-        return true;
-    }
-
-private:
-    std::vector<Frame> frames;
-    std::size_t next = 0;
-};
-
 TEST_F(GameShell, AFrameSourceReplacesTheClockAndTheDevices) {
     ListedFrames frames({{0, {}}, {16, {Input::Button::Fullscreen}}, {7000, {}}});
     game.set_frame_source(&frames);

@@ -100,7 +100,7 @@ TEST(InputBindings, DefaultsBindEveryListedInput) {
         {SDL_SCANCODE_K, Button::X},          {SDL_SCANCODE_C, Button::X},
         {SDL_SCANCODE_L, Button::Y},          {SDL_SCANCODE_V, Button::Y},
         {SDL_SCANCODE_LSHIFT, Button::L},     {SDL_SCANCODE_RSHIFT, Button::R},
-        {SDL_SCANCODE_F, Button::Fullscreen},
+        {SDL_SCANCODE_F, Button::Fullscreen}, {SDL_SCANCODE_F1, Button::Help},
     };
     const std::vector<std::pair<SDL_GameControllerButton, Button>> pads = {
         {SDL_CONTROLLER_BUTTON_DPAD_UP, Button::Up},
@@ -115,6 +115,7 @@ TEST(InputBindings, DefaultsBindEveryListedInput) {
         {SDL_CONTROLLER_BUTTON_X, Button::Y},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Button::L},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Button::R},
+        {SDL_CONTROLLER_BUTTON_GUIDE, Button::Help},
     };
     const std::vector<std::pair<int, std::pair<Button, Button>>> axes = {
         {SDL_CONTROLLER_AXIS_LEFTX, {Button::Left, Button::Right}},
@@ -139,7 +140,7 @@ TEST(InputBindings, DefaultsBindEveryListedInput) {
          {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_Q, SDL_SCANCODE_F11, SDL_SCANCODE_LCTRL}) {
         EXPECT_EQ(input.keybind(unbound), Button::None) << SDL_GetScancodeName(unbound);
     }
-    for (auto unbound : {SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    for (auto unbound : {SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_LEFTSTICK,
                          SDL_CONTROLLER_BUTTON_MISC1}) {
         EXPECT_EQ(input.padbind(unbound), Button::None);
     }
@@ -271,7 +272,7 @@ TEST_F(InputTest, AQuitKeyStopsThePassAsClosingTheWindowDoes) {
 
 TEST_F(InputTest, ControllerButtonsFollowTheirPositions) {
     pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
-    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE);
+    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSTICK);
     ASSERT_TRUE(input.process());
     EXPECT_EQ(input.all_pressed(), std::vector<Button>{Button::A});
 

@@ -260,17 +260,20 @@ TEST(Settings, EveryButtonOnOneKeyLeavesTheOthersTheirDefaults) {
     }
     std::vector<std::string> messages;
     Settings const settings(text, "settings.ini", messages);
-    EXPECT_EQ(keys_of(settings, Button::Screenshot), KeyList{SDL_SCANCODE_W});
+    EXPECT_EQ(keys_of(settings, Button::Help), KeyList{SDL_SCANCODE_W});
+    EXPECT_EQ(keys_of(settings, Button::Screenshot), KeyList{SDL_SCANCODE_F12});
     EXPECT_EQ(keys_of(settings, Button::Up), KeyList{SDL_SCANCODE_UP});
     EXPECT_EQ(keys_of(settings, Button::Start), KeyList{SDL_SCANCODE_RETURN});
     EXPECT_EQ(keys_of(settings, Button::A), kDefaultJump);
     EXPECT_EQ(keys_of(settings, Button::Fullscreen), KeyList{SDL_SCANCODE_F});
     // Each button that lost W: who took it, and what it keeps.
-    ASSERT_EQ(messages.size(), 26u);
+    ASSERT_EQ(messages.size(), 28u);
     EXPECT_EQ(messages[0],
               "settings.ini:3: W is bound to both up (line 2) and down; the later line wins");
     EXPECT_EQ(messages[1], "settings.ini:3: up has no key left; it keeps its default Up");
     EXPECT_EQ(messages[25], "settings.ini:15: fullscreen has no key left; it keeps its default F");
+    EXPECT_EQ(messages[27],
+              "settings.ini:16: screenshot has no key left; it keeps its default F12");
 }
 
 TEST(Settings, ABoundButtonLosesOnlyItsOwnDefaultKeys) {

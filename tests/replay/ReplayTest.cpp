@@ -7,6 +7,7 @@
 #include "replay/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
 #include "screens/TitleScreen.h"
+#include "support/Replaying.h"
 
 #include <gtest/gtest.h>
 
@@ -78,17 +79,6 @@ std::string record(std::string const& path) {
     return game.digest();
 }
 
-std::string replay(ReplayReader& reader, bool drawing) {
-    Game game(headless_config());
-    ReplayPlayer player(reader, false);
-    game.set_frame_source(&player);
-    game.set_drawing(drawing);
-    EXPECT_TRUE(game.start(new TitleScreen(reader.seed())));
-    while (game.step()) {
-    }
-    return game.digest();
-}
-
 TEST(Replay, APlayedGameReplaysToTheSameDigest) {
     std::string const path = scratch_file();
     ASSERT_FALSE(path.empty());
@@ -97,9 +87,9 @@ TEST(Replay, APlayedGameReplaysToTheSameDigest) {
     ReplayReader reader;
     ASSERT_TRUE(reader.open(path)) << reader.error();
     EXPECT_EQ(reader.seed(), kSeed);
-    EXPECT_EQ(replay(reader, true), recorded);
+    EXPECT_EQ(replay_digest(reader, true), recorded);
     reader.rewind();
-    EXPECT_EQ(replay(reader, false), recorded);
+    EXPECT_EQ(replay_digest(reader, false), recorded);
 
     // One frame a millisecond longer: the game ends elsewhere.
     reader.rewind();
@@ -113,7 +103,7 @@ TEST(Replay, APlayedGameReplaysToTheSameDigest) {
     }
     ASSERT_TRUE(reader.open(path)) << reader.error();
     std::remove(path.c_str());
-    EXPECT_NE(replay(reader, false), recorded);
+    EXPECT_NE(replay_digest(reader, false), recorded);
 }
 
 // A player who bound a quit key stops a replay they watch with it, as they

@@ -1,11 +1,12 @@
-#include "engine/Game.h"
-#include "engine/HeadlessDevices.h"
-#include "replay/ReplayPlayer.h"
+#include "input_audio/Input.h"
 #include "replay/ReplayReader.h"
-#include "screens/TitleScreen.h"
+#include "replay/ReplayWriter.h"
+#include "support/Replaying.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,18 +37,45 @@ TEST(GoldenReplay, EveryReplayEndsWithItsDigest) {
     for (auto const& [file, expected] : digests) {
         ReplayReader reader;
         ASSERT_TRUE(reader.open("tests/replays/" + file)) << reader.error();
-        HeadlessDevices::choose_drivers();
-        Game::Config config;
-        config.graphics = HeadlessDevices::graphics("Quelvane");
-        Game game(config);
-        ReplayPlayer player(reader, false);
-        game.set_frame_source(&player);
-        game.set_drawing(false);
-        ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
-        while (game.step()) {
-        }
-        EXPECT_EQ(game.digest(), expected) << file;
+        EXPECT_EQ(replay_digest(reader, false), expected) << file;
     }
+}
+
+// The list of controls changes nothing in the game: each replay with the
+// help button pressed every few frames, often with other buttons, ends in
+// its digest; the first also when drawn, list and all.
+TEST(GoldenReplay, HelpPressesLeaveEveryDigestAsItWas) {
+    auto const digests = golden_digests();
+    ASSERT_GE(digests.size(), 3u);
+    char name[] = "/tmp/quelvane-help-XXXXXX";
+    int const fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (auto const& [file, expected] : digests) {
+        ReplayReader reader;
+        ASSERT_TRUE(reader.open("tests/replays/" + file)) << reader.error();
+        ReplayWriter writer;
+        ASSERT_TRUE(writer.open(name, reader.seed())) << writer.error();
+        for (std::uint32_t frame = 0; reader.next(); ++frame) {
+            Input::State state = reader.state();
+            if (frame % 7 == 3) {
+                state.pressed.insert(Input::Button::Help);
+                state.held.insert(Input::Button::Help);
+            } else if (frame % 7 == 5) {
+                state.released.insert(Input::Button::Help);
+            }
+            writer.add(state, reader.elapsed());
+        }
+        ASSERT_TRUE(writer.close()) << writer.error();
+        ReplayReader pressing;
+        ASSERT_TRUE(pressing.open(name)) << pressing.error();
+        EXPECT_EQ(replay_digest(pressing, false), expected) << file;
+        if (&file == &digests.front().first) {
+            pressing.rewind();
+            EXPECT_EQ(replay_digest(pressing, true), expected) << file << ", drawn";
+        }
+    }
+    std::remove(name);
 }
 
 }  // namespace

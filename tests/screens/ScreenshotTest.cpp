@@ -1,6 +1,8 @@
 #include "ScreenRig.h"
 
 #include "engine/AppearingText.h"
+#include "input_audio/ControlsHelp.h"
+#include "input_audio/Settings.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"
@@ -30,9 +32,11 @@ public:
         std::filesystem::create_directories(folder);
     }
 
-    void take(Screen const& screen, std::string const& name) {
+    // With `controls`, the list of controls over the screen, as the shell draws it.
+    void take(Screen const& screen, std::string const& name, bool controls = false) {
         rig.graphics->clear();
         screen.draw(*rig.graphics);
+        if (controls) ControlsHelp().draw(*rig.graphics, rig.input);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
             0, Graphics::kViewWidth, Graphics::kViewHeight, 32, SDL_PIXELFORMAT_RGBA8888);
         SDL_RenderReadPixels(rig.graphics->renderer(), nullptr, SDL_PIXELFORMAT_RGBA8888,
@@ -62,6 +66,8 @@ private:
 
 TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
     ScreenRig rig;
+    // The keys a new player has, for the list of controls.
+    rig.input.set_key_binds(Settings().key_binds());
     Screenshots shots(rig);
     auto frame = [&](Screen& screen, unsigned int elapsed,
                      std::initializer_list<Button> presses = {}) {
@@ -70,6 +76,7 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
 
     TitleScreen title;
     shots.take(title, "01-title");
+    shots.take(title, "01-title-controls", true);
 
     ShipScreen first{GameState(777u)};
     for (int i = 0; i < 30; ++i) frame(first, 16);
@@ -81,6 +88,7 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
         frame(first, 10);
     }
     shots.take(first, "03-ship-warning");
+    shots.take(first, "03-ship-warning-controls", true);
     frame(first, 16, {Button::A});
     frame(first, 500);
     shots.take(first, "04-ship-fade");
@@ -106,6 +114,7 @@ TEST(ScreenshotTest, DISABLED_RenderEveryScreen) {
     for (int i = 0; i < 200 && !planet.get_player().grounded; ++i) frame(planet, 32);
     for (int i = 0; i < 40; ++i) frame(planet, 16);
     shots.take(planet, "08-planet-surface");
+    shots.take(planet, "08-planet-surface-controls", true);
 
     // Five jetpack boosts over the surface bring up the low-power hint.
     auto copy = std::make_unique<PlanetScreen>(planet);
