@@ -345,8 +345,8 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
 }
 
 SimulatedRoute::SimulatedRoute(Planet const& planet)
-    : SimulatedRoute(planet, Reachability::landing_place(planet, PlayerCommands::kLandingX,
-                                                         PlayerCommands::kLandingY)) {}
+    : SimulatedRoute(planet, Place::landing_place(planet, PlayerCommands::kLandingX,
+                                                  PlayerCommands::kLandingY)) {}
 
 SimulatedRoute::SimulatedRoute(Planet const& planet, Place start)
     : SimulatedRoute(planet, start, Limits{}) {}

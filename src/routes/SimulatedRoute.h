@@ -1,7 +1,7 @@
 #pragma once
 
 #include "routes/MoveProgram.h"
-#include "routes/Reachability.h"
+#include "routes/Place.h"
 
 #include <atomic>
 #include <vector>
@@ -11,9 +11,8 @@ class Planet;
 
 // The crystals one route can collect from where the player lands on a planet,
 // and that route, on the player's own moves tried in its own physics: the
-// planet screen's quota and the stranding rule. Wider than Reachability's
-// bounds, and dearer: up to seconds a planet, so the planet screen works it
-// out beside the frames.
+// planet screen's quota and the stranding rule. Up to seconds a planet, so
+// the planet screen works it out beside the frames.
 // The moves: walks along a floor, and programs of buttons (see MoveProgram)
 // from standing still in the middle of a column to standing still on another
 // floor (a run of standing places side by side on one row, joined by walks).
@@ -26,11 +25,10 @@ class Planet;
 // player can collect.
 class SimulatedRoute {
 public:
-    static constexpr int kMaxBoosts = Reachability::kMaxBoosts;
+    static constexpr int kMaxBoosts = 5;
     static constexpr int kEveryPlace = 1 << 30;
 
-    // A standing place, as the analytic model names it.
-    using Place = Reachability::Place;
+    using Place = ::Place;
 
     // What kind of move a step is.
     enum class Move {

@@ -256,10 +256,10 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
         planet.generate();
         SimulatedRoute::Limits limits;
         limits.enough = enough;
-        SimulatedRoute const route(planet,
-                                   Reachability::landing_place(planet, PlayerCommands::kLandingX,
-                                                               PlayerCommands::kLandingY),
-                                   limits);
+        SimulatedRoute const route(
+            planet,
+            Place::landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY),
+            limits);
         std::vector<Place> stood = {route.start()};
         int counted = 0;
         for (SimulatedRoute::Step const& step : route.steps()) {
@@ -329,7 +329,7 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
     planet.generate_lore();
     planet.generate();
     Place const landing =
-        Reachability::landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY);
+        Place::landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY);
     chart = MoveAtlas();
     SimulatedRoute::chart(planet, landing, 2, chart);
     shared = chart;
