@@ -32,7 +32,7 @@ void Actors_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
         auto planet = generated(kSeeds[0]);
         build_seconds += seconds_since(start);
         start = std::chrono::steady_clock::now();
-        SimulatedRoute const route(*planet);
+        SimulatedRoute const route(*planet, Place::landing_place(*planet), {});
         crystals += route.count();
         route_seconds += seconds_since(start);
     }

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         planet.generate_lore();
         planet.generate();
         auto const start = std::chrono::steady_clock::now();
-        SimulatedRoute const route(planet);
+        SimulatedRoute const route(planet, Place::landing_place(planet), {});
         double const ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();

@@ -1,5 +1,6 @@
 #include "routes/Place.h"
 
+#include "actors/PlayerCommands.h"
 #include "world/Planet.h"
 #include "world/TileGrid.h"
 
@@ -21,4 +22,8 @@ Place Place::landing_place(Planet const& planet, double x, double y) {
         }
     }
     return Place{TileGrid::wrap(left), Planet::kRows};
+}
+
+Place Place::landing_place(Planet const& planet) {
+    return landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY);
 }

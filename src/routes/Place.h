@@ -16,4 +16,6 @@ struct Place {
     // solid tile under either column its box covers. Row kRows when nothing
     // is under it.
     static Place landing_place(Planet const& planet, double x, double y);
+    // Where the player lands when dropped on the planet from the ship.
+    static Place landing_place(Planet const& planet);
 };

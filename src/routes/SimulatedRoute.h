@@ -84,21 +84,10 @@ public:
 
     // No route: nothing to collect.
     SimulatedRoute() = default;
-    // The route from the landing place of a generated planet.
-    explicit SimulatedRoute(Planet const& planet);
-    // The route from a standing place, for staged planets.
-    SimulatedRoute(Planet const& planet, Place start);
-    // The route from a standing place firing at most `max_boosts` boosts in
-    // all: what a player standing there with that much power left can collect.
-    SimulatedRoute(Planet const& planet, Place start, int max_boosts);
-    // As above, trying moves from no more than `max_places` standing places,
-    // nearest first (by boosts, then by moves): a route to the crystals near
-    // the start, worked out quicker.
-    SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places);
-    // As above, giving up with no route as soon as `stop` is set (from
-    // another thread): a route no one will read any more.
-    SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places,
-                   std::atomic<bool> const* stop);
+    // The route from a standing place, worked out as far as `limits` say:
+    // from Place::landing_place(planet), with no limits ({}), the quota's route;
+    // with `max_boosts` the power left, what a player standing there can
+    // still collect.
     SimulatedRoute(Planet const& planet, Place start, Limits const& limits);
 
     // Whether a player standing at `place` (or landing there) with `power`

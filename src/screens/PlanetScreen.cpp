@@ -84,7 +84,7 @@ int PlanetScreen::reachable_from_here() const {
 }
 
 int PlanetScreen::reachable_from(Planet const& planet, SimulatedRoute::Place place, int power) {
-    return SimulatedRoute(planet, place, power).count();
+    return SimulatedRoute(planet, place, {power}).count();
 }
 
 bool PlanetScreen::stranded() {

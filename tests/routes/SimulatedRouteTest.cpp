@@ -92,7 +92,7 @@ TEST_P(SimulatedRouteTest, CountsWhatItsMovesReachAtEveryFrameRate) {
         }
     }
     auto const [column, row] = picture.mark('P');
-    SimulatedRoute const route(planet, Place{column, row + 1}, scene.max_boosts);
+    SimulatedRoute const route(planet, Place{column, row + 1}, {scene.max_boosts});
     EXPECT_EQ(route.count(), scene.crystals);
     EXPECT_GE(route.boosts(), scene.min_boosts);
     EXPECT_LE(route.boosts(), scene.max_boosts);
@@ -195,7 +195,7 @@ std::vector<std::string> const kNearAndFar = {
 // nearest the start until the route collects that many.
 TEST(SimulatedRouteLimits, EnoughStopsOnceTheRouteCollectsThatMany) {
     Staged const staged(kNearAndFar);
-    SimulatedRoute const whole(staged.planet(), staged.start());
+    SimulatedRoute const whole(staged.planet(), staged.start(), {});
     EXPECT_EQ(whole.count(), 3);
 
     SimulatedRoute::Limits one;
@@ -256,10 +256,7 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
         planet.generate();
         SimulatedRoute::Limits limits;
         limits.enough = enough;
-        SimulatedRoute const route(
-            planet,
-            Place::landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY),
-            limits);
+        SimulatedRoute const route(planet, Place::landing_place(planet), limits);
         std::vector<Place> stood = {route.start()};
         int counted = 0;
         for (SimulatedRoute::Step const& step : route.steps()) {
@@ -328,8 +325,7 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
     Planet planet(kChartedSeed);
     planet.generate_lore();
     planet.generate();
-    Place const landing =
-        Place::landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY);
+    Place const landing = Place::landing_place(planet);
     chart = MoveAtlas();
     SimulatedRoute::chart(planet, landing, 2, chart);
     shared = chart;
