@@ -61,7 +61,7 @@ bool flies(Planet const& planet, Audio& audio, SimulatedRoute::Step const& step,
         time += static_cast<int>(elapsed);
         if (follower.done(player)) break;
     }
-    if (!player.grounded || player.vx != 0 || player.y != 16 * step.to.row) return false;
+    if (!player.stands_still() || player.y != 16 * step.to.row) return false;
     int const column = static_cast<int>(player.x) / 16;
     for (int c : {column - 1, column, column + 1}) {
         if (Planet::solid(planet.get_tile(c, step.to.row).value) && player.x + 4 > 16 * c &&
