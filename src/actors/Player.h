@@ -29,7 +29,7 @@ public:
     static constexpr int kLowHeight = 28;  // px
     // The side box starts kHeadroom below the top and ends kStep above the
     // feet, so that floors and ceilings never count as walls: a ledge stops
-    // the player sideways only once its top is kStep or more above the feet.
+    // the player sideways only when its top is more than kStep above the feet.
     static constexpr int kHeadroom = 8;  // px
     static constexpr int kStep = 4;      // px
 
