@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
         put(column, row, item.type == Item::Type::Crystal ? kCrystalColour : kCeilingColour);
     }
     // The route is drawn on the open tiles its player stands in.
-    SimulatedRoute const route(*planet);
+    SimulatedRoute const route(*planet, Place::landing_place(*planet), {});
     put(route.start().column, std::max(route.start().row - 1, 0), kRouteColour);
     for (SimulatedRoute::Step const& step : route.steps()) {
         std::uint32_t const colour = step.boosts > 0 ? kBoostColour : kRouteColour;

@@ -22,11 +22,11 @@ Player::Player() = default;
 
 Player::~Player() = default;
 
-int Player::width() const { return 16; }
+int Player::width() const { return 2 * kHalfWidth; }
 
-int Player::height() const { return (vy < kRisingSpeed || ducking) ? 28 : 32; }
+int Player::height() const { return (vy < kRisingSpeed || ducking) ? kLowHeight : kHeight; }
 
-Rect Player::hitbox() const { return Rect(x - 8, y - height(), x + 8, y); }
+Rect Player::hitbox() const { return Rect(x - kHalfWidth, y - height(), x + kHalfWidth, y); }
 
 int Player::sprite() const {
     if (ducking || vy < kRisingSpeed) {
@@ -41,11 +41,11 @@ int Player::sprite() const {
     return (walk_timer / kWalkFramePeriod) % 4;
 }
 
-// Shortened at the head and feet so that floors and ceilings never count as walls.
-Rect Player::boxh() const { return Rect(x - 8, y - height() + 8, x + 8, y - 4); }
+Rect Player::boxh() const {
+    return Rect(x - kHalfWidth, y - height() + kHeadroom, x + kHalfWidth, y - kStep);
+}
 
-// Narrowed so that a wall beside the player never counts as a floor.
-Rect Player::boxv() const { return Rect(x - 4, y - height(), x + 4, y); }
+Rect Player::boxv() const { return Rect(x - kFeetHalfWidth, y - height(), x + kFeetHalfWidth, y); }
 
 void Player::move_left() {
     direction = -1;
@@ -125,3 +125,5 @@ void Player::draw(Graphics& graphics, int x_offset, int y_offset) const {
     sprites.draw_ex(graphics, sprite(), static_cast<int>((x - 8) - x_offset),
                     static_cast<int>((y - 32) - y_offset), facing == 0, 0.0f, 0, 0);
 }
+
+bool Player::stands_still() const { return grounded && vx == 0; }

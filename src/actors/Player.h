@@ -18,6 +18,21 @@ public:
     // The jetpack only fires this high or more above the ground.
     static constexpr double kJetpackHeight = 32;  // px
 
+    // The player's box, over its feet at (x, y). The hitbox and the side box
+    // (walls) reach kHalfWidth each side of x; the box that meets floors and
+    // ceilings only kFeetHalfWidth, so that a wall beside the player never
+    // counts as a floor.
+    static constexpr int kHalfWidth = 8;      // px
+    static constexpr int kFeetHalfWidth = 4;  // px
+    // kHeight tall, kLowHeight while ducking or rising fast.
+    static constexpr int kHeight = 32;     // px
+    static constexpr int kLowHeight = 28;  // px
+    // The side box starts kHeadroom below the top and ends kStep above the
+    // feet, so that floors and ceilings never count as walls: a ledge stops
+    // the player sideways only when its top is more than kStep above the feet.
+    static constexpr int kHeadroom = 8;  // px
+    static constexpr int kStep = 4;      // px
+
     Player();
     ~Player() override;
 
@@ -45,6 +60,8 @@ public:
     // updatey() without its sound.
     bool fall(Planet const& planet, unsigned int elapsed);
     void draw(Graphics& graphics, int x_offset, int y_offset) const;
+    // On the ground and not moving: where a move begins and ends.
+    bool stands_still() const;
 
     int direction = 0;
     int walk_timer = 0;

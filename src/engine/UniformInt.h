@@ -12,9 +12,16 @@ class UniformInt {
 public:
     UniformInt(int low, int high) : low(low), high(high) {}
 
-    // Any engine whose outputs are 32-bit values; the game passes its std::mt19937.
+    // Whether `Engine` gives every 32-bit value and no other. A narrower one
+    // (std::minstd_rand stops below 2^31) would never reach the upper results,
+    // a wider one would be drawn again almost always.
+    template <typename Engine>
+    static constexpr bool kTakes = Engine::min() == 0 && Engine::max() == 0xFFFFFFFFull;
+
+    // Any engine whose outputs are all the 32-bit values; the game passes its std::mt19937.
     template <typename Engine>
     int operator()(Engine& engine) const {
+        static_assert(kTakes<Engine>, "UniformInt draws from an engine of exactly 32 bits");
         const std::uint64_t n =
             static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
         // The whole 32-bit range: every output is a result as it stands

@@ -47,7 +47,7 @@ MoveProgram::Buttons MoveProgram::Follower::next(Player const& player, unsigned 
     if (player.grounded && left_ground) landed = true;
     Buttons buttons;
     if (!landed && program->creep) {
-        if (player.grounded && player.vx == 0) buttons.direction = program->direction;
+        if (player.stands_still()) buttons.direction = program->direction;
     } else if (!landed) {
         buttons = program->at(t);
     }
@@ -59,7 +59,7 @@ MoveProgram::Buttons MoveProgram::Follower::next(Player const& player, unsigned 
 
 bool MoveProgram::Follower::done(Player const& player) const {
     bool const over = landed || (t >= program->length() && !jump_held);
-    return over && player.grounded && player.vx == 0;
+    return over && player.stands_still();
 }
 
 PlayerCommands::Buttons MoveProgram::Follower::commands(Buttons const& buttons) const {
@@ -125,10 +125,10 @@ bool MoveProgram::standing_column(Planet const& planet, double x, int row, int& 
     int const middle = static_cast<int>(std::floor(x / tile));
     int candidate = middle;
     if (!Planet::solid(planet.get_tile(middle, row).value)) {
-        // The vertical box spans x - 4 .. x + 4.
-        if (x - 4 < tile * middle) {
+        // The feet reach Player::kFeetHalfWidth each side of x.
+        if (x - Player::kFeetHalfWidth < tile * middle) {
             candidate = middle - 1;
-        } else if (x + 4 > tile * (middle + 1)) {
+        } else if (x + Player::kFeetHalfWidth > tile * (middle + 1)) {
             candidate = middle + 1;
         }
     }

@@ -1,7 +1,6 @@
 #include "routes/SimulatedRoute.h"
 
 #include "actors/Player.h"
-#include "actors/PlayerCommands.h"
 #include "routes/CrystalSearch.h"
 #include "routes/MoveAtlas.h"
 #include "routes/MoveFinder.h"
@@ -343,23 +342,6 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
     }
     return all;
 }
-
-SimulatedRoute::SimulatedRoute(Planet const& planet)
-    : SimulatedRoute(planet, Reachability::landing_place(planet, PlayerCommands::kLandingX,
-                                                         PlayerCommands::kLandingY)) {}
-
-SimulatedRoute::SimulatedRoute(Planet const& planet, Place start)
-    : SimulatedRoute(planet, start, Limits{}) {}
-
-SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts)
-    : SimulatedRoute(planet, start, Limits{max_boosts}) {}
-
-SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places)
-    : SimulatedRoute(planet, start, Limits{max_boosts, max_places}) {}
-
-SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places,
-                               std::atomic<bool> const* stop)
-    : SimulatedRoute(planet, start, Limits{max_boosts, max_places, kEveryPlace, stop}) {}
 
 SimulatedRoute::SimulatedRoute(Planet const& planet, Place start, Limits const& limits)
     : start_(start), limits_(limits) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "routes/MoveProgram.h"
-#include "routes/Reachability.h"
+#include "routes/Place.h"
 
 #include <atomic>
 #include <vector>
@@ -11,9 +11,8 @@ class Planet;
 
 // The crystals one route can collect from where the player lands on a planet,
 // and that route, on the player's own moves tried in its own physics: the
-// planet screen's quota and the stranding rule. Wider than Reachability's
-// bounds, and dearer: up to seconds a planet, so the planet screen works it
-// out beside the frames.
+// planet screen's quota and the stranding rule. Up to seconds a planet, so
+// the planet screen works it out beside the frames.
 // The moves: walks along a floor, and programs of buttons (see MoveProgram)
 // from standing still in the middle of a column to standing still on another
 // floor (a run of standing places side by side on one row, joined by walks).
@@ -26,11 +25,10 @@ class Planet;
 // player can collect.
 class SimulatedRoute {
 public:
-    static constexpr int kMaxBoosts = Reachability::kMaxBoosts;
+    static constexpr int kMaxBoosts = 5;
     static constexpr int kEveryPlace = 1 << 30;
 
-    // A standing place, as the analytic model names it.
-    using Place = Reachability::Place;
+    using Place = ::Place;
 
     // What kind of move a step is.
     enum class Move {
@@ -86,21 +84,10 @@ public:
 
     // No route: nothing to collect.
     SimulatedRoute() = default;
-    // The route from the landing place of a generated planet.
-    explicit SimulatedRoute(Planet const& planet);
-    // The route from a standing place, for staged planets.
-    SimulatedRoute(Planet const& planet, Place start);
-    // The route from a standing place firing at most `max_boosts` boosts in
-    // all: what a player standing there with that much power left can collect.
-    SimulatedRoute(Planet const& planet, Place start, int max_boosts);
-    // As above, trying moves from no more than `max_places` standing places,
-    // nearest first (by boosts, then by moves): a route to the crystals near
-    // the start, worked out quicker.
-    SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places);
-    // As above, giving up with no route as soon as `stop` is set (from
-    // another thread): a route no one will read any more.
-    SimulatedRoute(Planet const& planet, Place start, int max_boosts, int max_places,
-                   std::atomic<bool> const* stop);
+    // The route from a standing place, worked out as far as `limits` say:
+    // from Place::landing_place(planet), with no limits ({}), the quota's route;
+    // with `max_boosts` the power left, what a player standing there can
+    // still collect.
     SimulatedRoute(Planet const& planet, Place start, Limits const& limits);
 
     // Whether a player standing at `place` (or landing there) with `power`

@@ -6,7 +6,7 @@
 #include "engine/UniformInt.h"
 #include "input_audio/Audio.h"
 #include "input_audio/Input.h"
-#include "routes/Reachability.h"
+#include "routes/Place.h"
 #include "screens/ShipScreen.h"
 
 #include <algorithm>
@@ -84,7 +84,7 @@ int PlanetScreen::reachable_from_here() const {
 }
 
 int PlanetScreen::reachable_from(Planet const& planet, SimulatedRoute::Place place, int power) {
-    return SimulatedRoute(planet, place, power).count();
+    return SimulatedRoute(planet, place, {power}).count();
 }
 
 bool PlanetScreen::stranded() {
@@ -93,7 +93,7 @@ bool PlanetScreen::stranded() {
 }
 
 SimulatedRoute::Place PlanetScreen::here() const {
-    return Reachability::landing_place(planet, player.x, player.y);
+    return Place::landing_place(planet, player.x, player.y);
 }
 
 PlanetScreen::~PlanetScreen() = default;

@@ -12,6 +12,9 @@ namespace {
 
 // Hands out a fixed list of outputs and counts how many were taken.
 struct ScriptedEngine {
+    static constexpr std::uint32_t min() { return 0; }
+    static constexpr std::uint32_t max() { return 0xFFFFFFFFu; }
+
     std::vector<std::uint32_t> outputs;
     std::size_t taken = 0;
 
@@ -83,3 +86,11 @@ TEST(UniformInt, DrawsFromTheGamesEngineOneOutputAtATime) {
         EXPECT_EQ(UniformInt(0, 99)(engine), static_cast<int>(raw / 42949672u));
     }
 }
+
+// Only engines of all the 32-bit values are taken (tests/refused/ shows a
+// narrower one does not compile).
+static_assert(UniformInt::kTakes<std::mt19937>);
+static_assert(UniformInt::kTakes<ScriptedEngine>);
+static_assert(!UniformInt::kTakes<std::minstd_rand>);  // 1 to 2^31 - 2
+static_assert(!UniformInt::kTakes<std::mt19937_64>);
+static_assert(!UniformInt::kTakes<std::ranlux24>);  // 24 bits

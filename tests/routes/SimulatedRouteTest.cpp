@@ -3,6 +3,7 @@
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
 #include "routes/MoveAtlas.h"
+#include "routes/MoveProgram.h"
 #include "support/SdlAudio.h"
 #include "support/TilePicture.h"
 #include "world/Item.h"
@@ -45,23 +46,29 @@ int floor_of(Planet const& planet, int column, int row) {
 // Flies a step's buttons through the game's own frame: the shared button rule
 // and Player::update, at a fixed or repeating frame time, from a start
 // `dx` px off the middle of the step's column. Returns false when the player
-// does not end standing still on the step's floor.
+// does not end standing still on the step's floor, or fires more boosts than
+// the step counts.
 bool flies(Planet const& planet, Audio& audio, SimulatedRoute::Step const& step,
            std::vector<unsigned int> const& frames, double dx) {
     Player player;
     player.set_position(16 * step.from.column + 8 + dx, 16 * step.from.row);
     MoveProgram::Follower follower(step.program);
     int time = 0;
+    int boosts = 0;
     for (std::size_t i = 0; time < MoveProgram::kLongest; ++i) {
         unsigned int const elapsed = frames[i % frames.size()];
-        PlayerCommands::apply(player, planet, follower.commands(follower.next(player, elapsed)),
-                              true);
+        if (PlayerCommands::apply(player, planet, follower.commands(follower.next(player, elapsed)),
+                                  true) == PlayerCommands::Jet::Boosted) {
+            ++boosts;
+        }
         player.update(planet, audio, elapsed);
         PlayerCommands::wrap_seam(player);
         time += static_cast<int>(elapsed);
         if (follower.done(player)) break;
     }
-    if (!player.grounded || player.vx != 0 || player.y != 16 * step.to.row) return false;
+    if (!player.stands_still() || player.y != 16 * step.to.row || boosts > step.boosts) {
+        return false;
+    }
     int const column = static_cast<int>(player.x) / 16;
     for (int c : {column - 1, column, column + 1}) {
         if (Planet::solid(planet.get_tile(c, step.to.row).value) && player.x + 4 > 16 * c &&
@@ -92,7 +99,7 @@ TEST_P(SimulatedRouteTest, CountsWhatItsMovesReachAtEveryFrameRate) {
         }
     }
     auto const [column, row] = picture.mark('P');
-    SimulatedRoute const route(planet, Place{column, row + 1}, scene.max_boosts);
+    SimulatedRoute const route(planet, Place{column, row + 1}, {scene.max_boosts});
     EXPECT_EQ(route.count(), scene.crystals);
     EXPECT_GE(route.boosts(), scene.min_boosts);
     EXPECT_LE(route.boosts(), scene.max_boosts);
@@ -141,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
               0,
               1,
               0},
+        // Over a wall into the pit behind it, under strong gravity: a move
+        // that fires no boost at 30 Hz from the middle of its column, but one
+        // at other rates or starts, counts that boost.
+        Scene{"pit behind a wall",
+              {".......#....", ".......#..#.", ".......#..#.", ".......#..#.", "....#..#..#.",
+               "....####..#.", ".#..####..#.", "P#######C.##", "############"},
+              0.0015,
+              4,
+              1,
+              1},
         // A gap of five columns over a deep pit: a running leap.
         Scene{"gap",
               {"P.............C.", "#######.....####", "#######.....####", "#######.....####",
@@ -195,7 +212,7 @@ std::vector<std::string> const kNearAndFar = {
 // nearest the start until the route collects that many.
 TEST(SimulatedRouteLimits, EnoughStopsOnceTheRouteCollectsThatMany) {
     Staged const staged(kNearAndFar);
-    SimulatedRoute const whole(staged.planet(), staged.start());
+    SimulatedRoute const whole(staged.planet(), staged.start(), {});
     EXPECT_EQ(whole.count(), 3);
 
     SimulatedRoute::Limits one;
@@ -230,6 +247,33 @@ TEST(SimulatedRouteLimits, ReachesACrystalOnlyWhereARouteCollectsOne) {
     EXPECT_FALSE(SimulatedRoute::reaches_a_crystal(bare.planet(), bare.start(), 10));
 }
 
+// A one-column ledge that jumps from P land on at every steady frame rate but
+// not when 16 and 17 ms frames mix unevenly: with only P's own moves tried it
+// is out of reach; hopping closer first reaches it.
+TEST(SimulatedRouteLimits, AMoveThatFailsWhenFramesMixIsNotTaken) {
+    Staged const staged({"....#...C#..", "P...###.##..", "##.#########", "##.#########"});
+    Place const ledge{508, 101};
+    Player scratch;
+    int steady = 0;
+    for (MoveProgram const& program : SimulatedRoute::programs(0.001, 0)) {
+        bool lands = true;
+        for (std::vector<unsigned int> const& frames :
+             std::vector<std::vector<unsigned int>>{{33}, {16}, {17}, {16, 17}, {7}, {4}}) {
+            MoveProgram::Outcome const end =
+                program.fly(staged.planet(), scratch, 16 * 500 + 8, 16 * 102, frames);
+            lands = lands && end.stands && Place{end.column, end.row} == ledge;
+        }
+        steady += lands ? 1 : 0;
+    }
+    ASSERT_GT(steady, 0);
+
+    SimulatedRoute::Limits only_here;
+    only_here.max_boosts = 0;
+    only_here.max_places = 1;
+    EXPECT_EQ(SimulatedRoute(staged.planet(), staged.start(), only_here).count(), 0);
+    EXPECT_EQ(SimulatedRoute(staged.planet(), staged.start(), {0}).count(), 1);
+}
+
 TEST(SimulatedRouteLimits, AStoppedRouteIsEmpty) {
     Staged const staged(kNearAndFar);
     std::atomic<bool> const stop{true};
@@ -256,10 +300,7 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
         planet.generate();
         SimulatedRoute::Limits limits;
         limits.enough = enough;
-        SimulatedRoute const route(planet,
-                                   Reachability::landing_place(planet, PlayerCommands::kLandingX,
-                                                               PlayerCommands::kLandingY),
-                                   limits);
+        SimulatedRoute const route(planet, Place::landing_place(planet), limits);
         std::vector<Place> stood = {route.start()};
         int counted = 0;
         for (SimulatedRoute::Step const& step : route.steps()) {
@@ -328,8 +369,7 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
     Planet planet(kChartedSeed);
     planet.generate_lore();
     planet.generate();
-    Place const landing =
-        Reachability::landing_place(planet, PlayerCommands::kLandingX, PlayerCommands::kLandingY);
+    Place const landing = Place::landing_place(planet);
     chart = MoveAtlas();
     SimulatedRoute::chart(planet, landing, 2, chart);
     shared = chart;

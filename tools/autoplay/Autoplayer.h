@@ -69,5 +69,5 @@ private:
     unsigned int frames = 0;
     Pace pace;
     bool whole_route;
-    std::minstd_rand jitter;
+    std::mt19937 jitter;
 };

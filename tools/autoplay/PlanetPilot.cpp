@@ -84,7 +84,7 @@ bool PlanetPilot::settle(PlanetScreen const& screen, double x, unsigned int elap
     double const gap = toward(player.x, x);
     settling += elapsed;
     if (!player.grounded) return false;
-    if (std::fabs(gap) <= SimulatedRoute::kTolerance && player.vx == 0) return true;
+    if (std::fabs(gap) <= SimulatedRoute::kTolerance && player.stands_still()) return true;
     int const way = gap > 0 ? 1 : -1;
     double const speed = std::fabs(player.vx);
     bool const heading = player.vx == 0 || (player.vx > 0) == (gap > 0);
