@@ -144,10 +144,13 @@ void hold_standard_streams() {
     }
 }
 
-// Live and recorded play: the player's own keys, and the files play may write.
+// Live and recorded play: the player's own keys and controller buttons, and
+// the files play may write.
 void let_player_play(Game& game, Setup& setup) {
     game.get_input().set_key_binds(setup.settings.key_binds());
     game.get_input().set_quit_keys(setup.settings.quit_keys());
+    game.get_input().set_pad_binds(setup.settings.pad_binds());
+    game.get_input().set_quit_pad_buttons(setup.settings.quit_pad_buttons());
     let_play_write_player_files(game, setup);
 }
 
