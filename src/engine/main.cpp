@@ -56,11 +56,15 @@ Setup load_setup(std::string program, CommandLine::Options options) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Quelvane");
 
     DataPath data = DataPath::locate();
-    if (!data.found()) std::fprintf(stderr, "%s\n", data.missing_message().c_str());
     UserFolders folders = UserFolders::from_environment();
     std::filesystem::path settings_file = folders.config() / "settings.ini";
     return {std::move(program), std::move(options),       std::move(data),
             std::move(folders), std::move(settings_file), Settings()};
+}
+
+// Said by the modes that show or play the game's images and sounds.
+void say_if_data_missing(Setup const& setup) {
+    if (!setup.data.found()) std::fprintf(stderr, "%s\n", setup.data.missing_message().c_str());
 }
 
 // Read once a mode has opened its replay file, so that a bad file is the only
@@ -155,6 +159,7 @@ void let_player_play(Game& game, Setup& setup) {
 }
 
 int play_live(Setup& setup) {
+    say_if_data_missing(setup);
     read_settings(setup);
     Game game(configure(setup));
     let_player_play(game, setup);
@@ -172,10 +177,14 @@ int play_recorded(Setup& setup) {
         return kExitBadFile;
     }
     // Said when it happens; the game plays on and ends with status 2.
-    writer.on_failure([&setup](std::string const& error) {
+    auto const report = [&setup](std::string const& error) {
         std::fprintf(stderr, "%s: cannot record to %s; the game plays on unrecorded\n",
                      setup.program.c_str(), error.c_str());
-    });
+    };
+    writer.on_failure(report);
+    // A file that takes no byte, such as a full device, fails at its header.
+    if (!writer.error().empty()) report(writer.error());
+    say_if_data_missing(setup);
     read_settings(setup);
     Game game(configure(setup));
     let_player_play(game, setup);
@@ -204,11 +213,15 @@ int play_replay(Setup& setup) {
     // Nobody watches a fast replay: no window on a display, no sound, unless
     // the caller chose drivers.
     if (fast) HeadlessDevices::choose_drivers();
+    // Nor does it need the game's images and sounds: it loads none.
+    if (!fast) say_if_data_missing(setup);
     read_settings(setup);
     Game::Config config = configure(setup);
     if (fast) {
         config.graphics.accelerated = false;
         config.graphics.vsync = false;
+        config.graphics.icon.clear();
+        config.audio.sound = false;
     }
     Game game(config);
     game.get_input().set_key_binds(setup.settings.key_binds());
