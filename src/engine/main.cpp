@@ -5,6 +5,7 @@
 #include "engine/HeadlessDevices.h"
 #include "engine/UserFolders.h"
 #include "engine/Util.h"
+#include "input_audio/ControlTable.h"
 #include "input_audio/Settings.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayReader.h"
@@ -245,11 +246,13 @@ int main(int argc, char** argv) {
     CommandLine::Result const command = CommandLine::parse(argc, argv);
     if (!command.error.empty()) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), command.error.c_str(),
-                     CommandLine::usage(program).c_str());
+                     CommandLine::usage(program, ControlTable::help_text()).c_str());
         return CommandLine::kExitUsage;
     }
     CommandLine::Options const& options = command.options;
-    if (options.help) return print_out(program, CommandLine::usage(program), "usage", 0);
+    if (options.help)
+        return print_out(program, CommandLine::usage(program, ControlTable::help_text()), "usage",
+                         0);
     if (options.version) return print_out(program, CommandLine::version(), "version", 0);
 
     hold_standard_streams();
