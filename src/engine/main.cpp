@@ -228,6 +228,7 @@ int play_replay(Setup& setup) {
     game.get_input().set_key_binds(setup.settings.key_binds());
     ReplayPlayer player(reader, !fast);
     player.set_quit_keys(setup.settings.quit_keys());
+    player.set_quit_pad_buttons(setup.settings.quit_pad_buttons());
     game.set_frame_source(&player);
     game.set_drawing(!fast);
     int const status = game.loop(new TitleScreen(reader.seed()));
