@@ -65,6 +65,7 @@ std::string ControlTable::keys(Input::Button button) {
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (auto const& entry : found) names.push_back(entry.second);
     return joined(names);
 }
