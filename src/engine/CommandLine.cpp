@@ -51,7 +51,7 @@ std::vector<CommandLine::Option> const& CommandLine::options() {
     static std::vector<Option> const table = {
         {"fullscreen", '\0', "", "start in full-screen mode", store(&Options::fullscreen, true)},
         {"window", '\0', "", "start in a window", store(&Options::fullscreen, false)},
-        {"seed", '\0', "N", "start from seed N (0 to 4294967295), to replay a game",
+        {"seed", '\0', "N", "start from seed N (0 to 4294967295): the same planets again",
          [](Options& options, std::string const& value) {
              std::uint64_t seed = 0;
              std::string error = parse_unsigned(value, 0, UINT32_MAX, seed);
@@ -142,7 +142,7 @@ CommandLine::Result CommandLine::parse(int argc, char const* const* argv) {
     return parse(arguments);
 }
 
-std::string CommandLine::usage(std::string const& program) {
+std::string CommandLine::usage(std::string const& program, std::string const& controls) {
     std::string text = "Usage: " + program + " [OPTION]...\n";
     text += "Explore planets on foot and collect the crystals your ship needs.\n\nOptions:\n";
     // Help texts start in one column; 2 + 24 characters leave room for the longest option.
@@ -155,12 +155,13 @@ std::string CommandLine::usage(std::string const& program) {
         line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ') : "  ";
         text += line + option.help + "\n";
     }
+    text += "\nAn option's value follows it as --seed=N or as --seed N.\n";
+    if (!controls.empty()) text += "\n" + controls;
     text +=
-        "\nAn option's value follows it as --seed=N or as --seed N.\n"
-        "\nF1 shows the controls. F switches full-screen mode and F12 saves a screenshot\n"
-        "in ~/Pictures/Quelvane.\n"
-        "To quit, close the window or press Alt+F4, or the key you bind to quit in [keys].\n"
-        "Settings are kept in ~/.config/quelvane/settings.ini ($XDG_CONFIG_HOME).\n";
+        "\nTo quit, close the window or press Alt+F4, or the key or controller button you\n"
+        "bind to quit in [keys] or [pad]. Screenshots go to ~/Pictures/Quelvane.\n"
+        "Settings, keys and buttons are kept in ~/.config/quelvane/settings.ini\n"
+        "($XDG_CONFIG_HOME).\n";
     return text;
 }
 

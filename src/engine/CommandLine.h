@@ -44,8 +44,9 @@ public:
     static Result parse(std::vector<std::string> const& arguments);
     static Result parse(int argc, char const* const* argv);
 
-    // The text of --help, for `program` (the name the game was started by).
-    static std::string usage(std::string const& program);
+    // The text of --help, for `program` (the name the game was started by),
+    // with `controls` listing what the keys and buttons do.
+    static std::string usage(std::string const& program, std::string const& controls = "");
     // The text of --version.
     static std::string version();
 

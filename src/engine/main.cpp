@@ -5,6 +5,7 @@
 #include "engine/HeadlessDevices.h"
 #include "engine/UserFolders.h"
 #include "engine/Util.h"
+#include "input_audio/ControlTable.h"
 #include "input_audio/Settings.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayReader.h"
@@ -56,11 +57,15 @@ Setup load_setup(std::string program, CommandLine::Options options) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Quelvane");
 
     DataPath data = DataPath::locate();
-    if (!data.found()) std::fprintf(stderr, "%s\n", data.missing_message().c_str());
     UserFolders folders = UserFolders::from_environment();
     std::filesystem::path settings_file = folders.config() / "settings.ini";
     return {std::move(program), std::move(options),       std::move(data),
             std::move(folders), std::move(settings_file), Settings()};
+}
+
+// Said by the modes that show or play the game's images and sounds.
+void say_if_data_missing(Setup const& setup) {
+    if (!setup.data.found()) std::fprintf(stderr, "%s\n", setup.data.missing_message().c_str());
 }
 
 // Read once a mode has opened its replay file, so that a bad file is the only
@@ -144,14 +149,18 @@ void hold_standard_streams() {
     }
 }
 
-// Live and recorded play: the player's own keys, and the files play may write.
+// Live and recorded play: the player's own keys and controller buttons, and
+// the files play may write.
 void let_player_play(Game& game, Setup& setup) {
     game.get_input().set_key_binds(setup.settings.key_binds());
     game.get_input().set_quit_keys(setup.settings.quit_keys());
+    game.get_input().set_pad_binds(setup.settings.pad_binds());
+    game.get_input().set_quit_pad_buttons(setup.settings.quit_pad_buttons());
     let_play_write_player_files(game, setup);
 }
 
 int play_live(Setup& setup) {
+    say_if_data_missing(setup);
     read_settings(setup);
     Game game(configure(setup));
     let_player_play(game, setup);
@@ -169,10 +178,14 @@ int play_recorded(Setup& setup) {
         return kExitBadFile;
     }
     // Said when it happens; the game plays on and ends with status 2.
-    writer.on_failure([&setup](std::string const& error) {
+    auto const report = [&setup](std::string const& error) {
         std::fprintf(stderr, "%s: cannot record to %s; the game plays on unrecorded\n",
                      setup.program.c_str(), error.c_str());
-    });
+    };
+    writer.on_failure(report);
+    // A file that takes no byte, such as a full device, fails at its header.
+    if (!writer.error().empty()) report(writer.error());
+    say_if_data_missing(setup);
     read_settings(setup);
     Game game(configure(setup));
     let_player_play(game, setup);
@@ -201,11 +214,15 @@ int play_replay(Setup& setup) {
     // Nobody watches a fast replay: no window on a display, no sound, unless
     // the caller chose drivers.
     if (fast) HeadlessDevices::choose_drivers();
+    // Nor does it need the game's images and sounds: it loads none.
+    if (!fast) say_if_data_missing(setup);
     read_settings(setup);
     Game::Config config = configure(setup);
     if (fast) {
         config.graphics.accelerated = false;
         config.graphics.vsync = false;
+        config.graphics.icon.clear();
+        config.audio.sound = false;
     }
     Game game(config);
     game.get_input().set_key_binds(setup.settings.key_binds());
@@ -213,6 +230,7 @@ int play_replay(Setup& setup) {
     game.get_input().set_quit_keys(setup.settings.quit_keys());
     ReplayPlayer player(reader, !fast);
     player.set_quit_keys(setup.settings.quit_keys());
+    player.set_quit_pad_buttons(setup.settings.quit_pad_buttons());
     game.set_frame_source(&player);
     game.set_drawing(!fast);
     int const status = game.loop(new TitleScreen(reader.seed()));
@@ -231,11 +249,13 @@ int main(int argc, char** argv) {
     CommandLine::Result const command = CommandLine::parse(argc, argv);
     if (!command.error.empty()) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), command.error.c_str(),
-                     CommandLine::usage(program).c_str());
+                     CommandLine::usage(program, ControlTable::help_text()).c_str());
         return CommandLine::kExitUsage;
     }
     CommandLine::Options const& options = command.options;
-    if (options.help) return print_out(program, CommandLine::usage(program), "usage", 0);
+    if (options.help)
+        return print_out(program, CommandLine::usage(program, ControlTable::help_text()), "usage",
+                         0);
     if (options.version) return print_out(program, CommandLine::version(), "version", 0);
 
     hold_standard_streams();

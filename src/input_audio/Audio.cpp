@@ -12,6 +12,7 @@ void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chu
 void Audio::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 
 Audio::Audio(Config const& config) : config(config) {
+    if (!config.sound) return;
     device =
         Mix_OpenAudio(config.frequency, config.format, config.channels, config.chunk_size) == 0;
     // Without a device the game plays on in silence, and the mixer is left

@@ -24,6 +24,9 @@ public:
         int effects_volume = 100;
         // The folder samples and music are read from, ending in '/'.
         std::string content = DataPath::kFallback;
+        // False for a game nobody hears: no device is opened, nothing is
+        // loaded and nothing is said about either.
+        bool sound = true;
     };
 
     // Without an audio device the game says so once and plays on in silence.

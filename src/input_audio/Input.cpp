@@ -100,6 +100,7 @@ bool Input::process() {
             pad_axis(event);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
+            if (quit_pad_buttons.count(event.cbutton.button) > 0) return false;
             pad_down(event);
             break;
         case SDL_CONTROLLERBUTTONUP:
@@ -238,6 +239,12 @@ void Input::set_key_binds(KeyBinds const& binds) { key_binds = binds; }
 
 void Input::set_quit_keys(std::vector<SDL_Scancode> const& keys) {
     quitting_keys = {keys.begin(), keys.end()};
+}
+
+void Input::set_pad_binds(PadBinds const& binds) { pad_binds = binds; }
+
+void Input::set_quit_pad_buttons(std::vector<SDL_GameControllerButton> const& buttons) {
+    quit_pad_buttons = {buttons.begin(), buttons.end()};
 }
 
 void Input::bind_pad(SDL_GameControllerButton pad_button, Button button) {

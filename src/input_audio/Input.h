@@ -96,6 +96,10 @@ public:
     // Pressing one of `keys` is a quit request, as closing the window is: it
     // presses no button. None by default.
     void set_quit_keys(std::vector<SDL_Scancode> const& keys);
+    // Replaces every controller button binding with `binds`.
+    void set_pad_binds(PadBinds const& binds);
+    // Pressing one of `buttons` on a controller is a quit request too.
+    void set_quit_pad_buttons(std::vector<SDL_GameControllerButton> const& buttons);
 
     void begin_editing();
     void end_editing();
@@ -134,5 +138,6 @@ private:
     KeyBinds key_binds;
     std::unordered_set<int> quitting_keys;
     PadBinds pad_binds;
+    std::unordered_set<int> quit_pad_buttons;
     AxisBinds axis_binds;
 };

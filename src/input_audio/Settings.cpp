@@ -1,5 +1,6 @@
 #include "input_audio/Settings.h"
 
+#include "engine/Graphics.h"
 #include "engine/RegularFile.h"
 #include "engine/UnsignedNumber.h"
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -26,6 +28,23 @@ std::string trim(std::string const& text) {
     return text.substr(first, last - first + 1);
 }
 
+// Where a line's comment begins: a # or ; that starts the line or follows
+// whitespace, as in "a = Z, Space  # jump"; npos when there is none. A key
+// named # or ; is written straight after a comma: "x = C,#".
+std::size_t comment_start(std::string const& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((line[i] == '#' || line[i] == ';') &&
+            (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return i;
+    }
+    return std::string::npos;
+}
+
+// A line as it is read: without its comment and the whitespace around.
+std::string content_of(std::string const& line) {
+    return trim(line.substr(0, comment_start(line)));
+}
+
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -39,19 +58,64 @@ Input::KeyBinds default_keys() {
     return keys;
 }
 
-// Bindings in scancode order, so that what is written or said never depends
-// on the hash map's order.
-std::map<int, Input::Button> sorted(Input::KeyBinds const& keys) {
-    return {keys.begin(), keys.end()};
+// Bindings in code order, so that what is written or said never depends on
+// the hash map's order.
+std::map<int, Input::Button> sorted(std::unordered_map<int, Input::Button> const& binds) {
+    return {binds.begin(), binds.end()};
 }
 
-// The keys of `button`, in scancode order, by SDL name.
-std::string key_names(Input::KeyBinds const& keys, Input::Button button) {
+// What a binding section binds: [keys] binds keys by SDL key name, [pad]
+// controller buttons by SDL button name.
+struct Kind {
+    char const* section;
+    // What one of its codes is called in a message: "key", "button".
+    char const* noun;
+    // The code of a name; -1 for a name SDL does not know.
+    int (*code_of)(std::string const& name);
+    std::string (*name_of)(int code);
+    std::map<int, Input::Button> defaults;
+};
+
+Kind const& kind_of(std::size_t device) {
+    static Kind const keys{"keys", "key",
+                           [](std::string const& name) {
+                               SDL_Scancode const code = SDL_GetScancodeFromName(name.c_str());
+                               return code == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<int>(code);
+                           },
+                           [](int code) -> std::string {
+                               return SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+                           },
+                           sorted(default_keys())};
+    static Kind const pad{
+        "pad", "button",
+        [](std::string const& name) {
+            return static_cast<int>(SDL_GameControllerGetButtonFromString(name.c_str()));
+        },
+        [](int code) -> std::string {
+            char const* name =
+                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(code));
+            return name != nullptr ? name : "?";
+        },
+        sorted(Input::kDefaultPadBinds)};
+    return device == 0 ? keys : pad;
+}
+
+// The binding section called `section`, or npos when it is none.
+std::size_t device_of(std::string const& section) {
+    for (std::size_t device = 0; device < 2; ++device) {
+        if (section == kind_of(device).section) return device;
+    }
+    return std::string::npos;
+}
+
+// The codes of `button` in `binds`, in code order, by SDL name.
+std::string code_names(Kind const& kind, std::map<int, Input::Button> const& binds,
+                       Input::Button button) {
     std::string names;
-    for (auto const& [code, bound] : sorted(keys)) {
+    for (auto const& [code, bound] : binds) {
         if (bound != button) continue;
         if (!names.empty()) names += ", ";
-        names += SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+        names += kind.name_of(code);
     }
     return names;
 }
@@ -87,11 +151,11 @@ std::string unknown_entry(std::string const& section, std::string const& key) {
     std::string line = "unknown setting '" + key + "' " +
                        (section.empty() ? "before any section" : "in [" + section + "]") +
                        "; kept in the file but not used";
-    if (section == "keys") {
+    if (device_of(section) != std::string::npos) {
         std::string known;
         for (auto const& entry : Settings::key_entries())
             known += (known.empty() ? "" : ", ") + entry;
-        line += " (the keys are " + known + ")";
+        line += std::string(" (the ") + kind_of(device_of(section)).noun + "s are " + known + ")";
     }
     return line;
 }
@@ -101,11 +165,13 @@ constexpr char const* kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string default_text() {
     std::string text =
-        "# Quelvane settings. Lines starting with # are comments; the game keeps\n"
-        "# them, and any entry it does not know, when it rewrites this file.\n"
+        "# Quelvane settings. A # or ; at the start of a line or after a space\n"
+        "# starts a comment; the game keeps comments, and any entry it does not\n"
+        "# know, when it rewrites this file.\n"
         "\n"
         "[display]\n"
-        "# true or false; F switches it while playing and the game remembers it here.\n"
+        "# true or false (also yes or no, on or off, 1 or 0); F switches it while\n"
+        "# playing and the game remembers it here.\n"
         "fullscreen = false\n"
         "\n"
         "[audio]\n"
@@ -115,27 +181,51 @@ std::string default_text() {
         "\n"
         "[keys]\n"
         "# SDL key names, several separated by commas.\n";
-    Input::KeyBinds const keys = default_keys();
+    Kind const& keys = kind_of(0);
     for (auto const& [name, button] : Settings::button_names()) {
-        text += name + " = " + key_names(keys, button) + "\n";
+        text += name + " = " + code_names(keys, keys.defaults, button) + "\n";
     }
     text += "# A key for quit ends the game, as closing the window does.\n";
-    return text + Settings::kQuitEntry + " =\n";
+    text += std::string(Settings::kQuitEntry) + " =\n";
+    text +=
+        "\n"
+        "[pad]\n"
+        "# SDL controller button names, several separated by commas, by place:\n"
+        "# a is the bottom face button, b the right, x the left and y the top one;\n"
+        "# back, start, guide, dpup, dpdown, dpleft, dpright, leftshoulder,\n"
+        "# rightshoulder, leftstick, rightstick, misc1, paddle1 to paddle4, touchpad.\n";
+    Kind const& pad = kind_of(1);
+    std::string unbound;
+    for (auto const& [name, button] : Settings::button_names()) {
+        std::string const names = code_names(pad, pad.defaults, button);
+        if (names.empty()) {
+            unbound += name + " =\n";
+        } else {
+            text += name + " = " + names + "\n";
+        }
+    }
+    text += "# No button by default:\n";
+    return text + unbound + Settings::kQuitEntry + " =\n";
 }
 
-// A window size as "WIDTHxHEIGHT", such as "1024x896".
-bool read_window_size(std::string const& value, SDL_Point& size) {
+// A window size as "WIDTHxHEIGHT", such as "1024x896"; a problem with it,
+// or an empty string.
+std::string read_window_size(std::string const& value, SDL_Point& size) {
     // SDL makes no window wider or higher than this.
     constexpr std::uint64_t kLargest = 16384;
     std::size_t const times = value.find('x');
-    if (times == std::string::npos) return false;
     std::uint64_t width = 0;
     std::uint64_t height = 0;
-    if (!parse_unsigned(value.substr(0, times), 1, kLargest, width).empty() ||
+    if (times == std::string::npos ||
+        !parse_unsigned(value.substr(0, times), 1, kLargest, width).empty() ||
         !parse_unsigned(value.substr(times + 1), 1, kLargest, height).empty())
-        return false;
+        return "window_size must be a width and a height such as 1024x896, not '" + value + "'";
+    // The window never gets smaller than the picture.
+    if (width < Graphics::kViewWidth || height < Graphics::kViewHeight)
+        return "window_size must be at least " + std::to_string(Graphics::kViewWidth) + "x" +
+               std::to_string(Graphics::kViewHeight) + ", not '" + value + "'";
     size = {static_cast<int>(width), static_cast<int>(height)};
-    return true;
+    return {};
 }
 
 bool read_volume(std::string const& value, int& volume) {
@@ -229,46 +319,58 @@ void Settings::read(std::string const& text, std::string const& file_name,
     auto const report = [&](std::size_t line, std::string const& what) {
         notes.emplace_back(line, what);
     };
-    for (auto const& [code, button] : default_keys()) bindings[code] = Binding{entry_of(button), 0};
+    for (std::size_t device = 0; device < kDevices; ++device) {
+        for (auto const& [code, button] : kind_of(device).defaults)
+            bindings[device][code] = Binding{entry_of(button), 0};
+    }
     // A byte order mark is the editor's, not the first section's: kept, but not read.
     bom = text.rfind(kByteOrderMark, 0) == 0;
     std::istringstream in(bom ? text.substr(std::strlen(kByteOrderMark)) : text);
     std::string line;
     std::string section;
-    KeyLines key_lines;
+    std::array<KeyLines, kDevices> key_lines;
     while (std::getline(in, line)) {
         lines.push_back(line);
         read_line(line, lines.size(), section, key_lines, report);
     }
-    // A default key taken from a button that the file never binds is news;
-    // from one it binds itself, it is not.
-    for (auto const& [entry, takes] : key_lines.default_takes) {
-        if (key_lines.rebound.count(entry) > 0) continue;
-        for (auto const& [line, what] : takes) report(line, what);
+    for (std::size_t device = 0; device < kDevices; ++device) {
+        // A default key taken from a button that the file never binds is
+        // news; from one it binds itself, it is not.
+        for (auto const& [entry, takes] : key_lines[device].default_takes) {
+            if (key_lines[device].rebound.count(entry) > 0) continue;
+            for (auto const& [line, what] : takes) report(line, what);
+        }
+        keep_every_button_bound(device, key_lines[device].taken_by, report);
     }
-    keep_every_button_bound(key_lines.taken_by, report);
     std::stable_sort(notes.begin(), notes.end(),
                      [](auto const& a, auto const& b) { return a.first < b.first; });
     for (auto const& [line, what] : notes)
         messages.push_back(file_name + ":" + std::to_string(line) + ": " + what);
-    for (auto const& [code, binding] : bindings) {
+    for (auto const& [code, binding] : bindings[kKeys]) {
         if (is_quit(binding.entry)) {
             quitting.push_back(static_cast<SDL_Scancode>(code));
         } else {
             keys[code] = button_names()[binding.entry].second;
         }
     }
+    for (auto const& [code, binding] : bindings[kPad]) {
+        if (is_quit(binding.entry)) {
+            quitting_pad.push_back(static_cast<SDL_GameControllerButton>(code));
+        } else {
+            pad[code] = button_names()[binding.entry].second;
+        }
+    }
 }
 
 // Reads line `number` of the file, in `section`, which a section line changes.
 void Settings::read_line(std::string const& line, std::size_t number, std::string& section,
-                         KeyLines& key_lines, Report const& report) {
+                         std::array<KeyLines, kDevices>& key_lines, Report const& report) {
     if (line.find('\0') != std::string::npos) {
         report(number, "holds a NUL byte; the line is ignored");
         return;
     }
-    std::string const content = trim(line);
-    if (content.empty() || content[0] == '#' || content[0] == ';') return;
+    std::string const content = content_of(line);
+    if (content.empty()) return;
     if (content.front() == '[') {
         if (content.back() == ']') {
             section = lower(trim(content.substr(1, content.size() - 2)));
@@ -285,8 +387,9 @@ void Settings::read_line(std::string const& line, std::size_t number, std::strin
     std::string const key = lower(trim(content.substr(0, equals)));
     std::string const value = trim(content.substr(equals + 1));
     std::vector<std::string> problems;
-    if (section == "keys" && entry_of(key) != std::string::npos) {
-        problems = read_keys(entry_of(key), value, number, key_lines);
+    std::size_t const device = device_of(section);
+    if (device != std::string::npos && entry_of(key) != std::string::npos) {
+        problems = read_keys(device, entry_of(key), value, number, key_lines[device]);
     } else {
         std::string const problem = read_entry(section, key, value);
         if (problem == kUnknown) {
@@ -314,11 +417,7 @@ std::string Settings::read_entry(std::string const& section, std::string const& 
         }
         return {};
     }
-    if (section == "display" && key == "window_size") {
-        if (!read_window_size(value, window))
-            return "window_size must be a width and a height such as 1024x896, not '" + value + "'";
-        return {};
-    }
+    if (section == "display" && key == "window_size") return read_window_size(value, window);
     if (section == "audio" && (key == "music_volume" || key == "effects_volume")) {
         if (!read_volume(value, key == "music_volume" ? music : effects))
             return key + " must be a whole number from 0 to 100, not '" + value + "'";
@@ -327,87 +426,106 @@ std::string Settings::read_entry(std::string const& section, std::string const& 
     return kUnknown;
 }
 
-// Binds the keys of `value` to entry `entry` in place of its keys so far; the
-// later line wins a key that an earlier line or a default gave another entry.
-// Returns what the line does that the player may not expect.
-std::vector<std::string> Settings::read_keys(std::size_t entry, std::string const& value,
-                                             std::size_t line, KeyLines& key_lines) {
+namespace {
+
+// Whether `entry` has a code of `kind` by default; only one that has none
+// may be left without one.
+bool has_default(Kind const& kind, std::size_t entry) {
+    return std::any_of(kind.defaults.begin(), kind.defaults.end(),
+                       [&](auto const& bind) { return entry_of(bind.second) == entry; });
+}
+
+}  // namespace
+
+// Binds the codes of `value` to entry `entry` in place of its codes so far;
+// the later line wins a code that an earlier line or a default gave another
+// entry. Returns what the line does that the player may not expect.
+std::vector<std::string> Settings::read_keys(std::size_t device, std::size_t entry,
+                                             std::string const& value, std::size_t line,
+                                             KeyLines& key_lines) {
+    Kind const& kind = kind_of(device);
+    std::map<int, Binding>& bound = bindings[device];
     std::string const name = entry_name(entry);
-    std::vector<SDL_Scancode> codes;
+    std::vector<int> codes;
     std::string unknown;
     std::istringstream list(value);
     std::string piece;
     while (std::getline(list, piece, ',')) {
-        std::string const key_name = trim(piece);
-        if (key_name.empty()) continue;
-        SDL_Scancode const code = SDL_GetScancodeFromName(key_name.c_str());
-        if (code == SDL_SCANCODE_UNKNOWN) {
-            unknown += (unknown.empty() ? "'" : ", '") + key_name + "'";
+        std::string const code_name = trim(piece);
+        if (code_name.empty()) continue;
+        int const code = kind.code_of(code_name);
+        if (code < 0) {
+            unknown += (unknown.empty() ? "'" : ", '") + code_name + "'";
         } else if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
             codes.push_back(code);
         }
     }
+    std::string const noun = kind.noun;
     std::vector<std::string> problems;
     if (!unknown.empty()) {
-        problems.push_back("no key is called " + unknown +
-                           (codes.empty() ? "; the line is ignored" : "; the other keys are used"));
+        problems.push_back(
+            "no " + noun + " is called " + unknown +
+            (codes.empty() ? "; the line is ignored" : "; the other " + noun + "s are used"));
     }
-    bool const quit = is_quit(entry);
+    bool const may_be_bare = !has_default(kind, entry);
     if (codes.empty()) {
-        // Only quit may be left without a key, and only by saying so.
-        if (unknown.empty() && !quit)
-            problems.push_back(name + " needs at least one key; the line is ignored");
-        if (!unknown.empty() || !quit) return problems;
+        // Only an entry with no default may be left without a code, and only
+        // by saying so.
+        if (unknown.empty() && !may_be_bare)
+            problems.push_back(name + " needs at least one " + noun + "; the line is ignored");
+        if (!unknown.empty() || !may_be_bare) return problems;
     }
-    for (auto it = bindings.begin(); it != bindings.end();) {
-        it = it->second.entry == entry ? bindings.erase(it) : std::next(it);
+    for (auto it = bound.begin(); it != bound.end();) {
+        it = it->second.entry == entry ? bound.erase(it) : std::next(it);
     }
     key_lines.rebound.insert(entry);
-    for (SDL_Scancode const code : codes) {
-        auto const held = bindings.find(code);
-        if (held != bindings.end()) {
-            std::string const key_name = SDL_GetScancodeName(code);
+    for (int const code : codes) {
+        auto const held = bound.find(code);
+        if (held != bound.end()) {
+            std::string const code_name = kind.name_of(code);
             std::size_t const other = held->second.entry;
             std::string const other_name = entry_name(other);
             if (held->second.line > 0) {
-                problems.push_back(key_name + " is bound to both " + other_name + " (line " +
+                problems.push_back(code_name + " is bound to both " + other_name + " (line " +
                                    std::to_string(held->second.line) + ") and " + name +
                                    "; the later line wins");
             } else {
                 key_lines.default_takes[other].emplace_back(
-                    line, key_name + " is " + other_name + "'s by default; " + name + " takes it");
+                    line, code_name + " is " + other_name + "'s by default; " + name + " takes it");
             }
             key_lines.taken_by[other] = line;
         }
-        bindings[code] = Binding{entry, line};
+        bound[code] = Binding{entry, line};
     }
     return problems;
 }
 
-// A button whose keys later lines took all away gets back those of its
-// default keys that nothing else holds; it stays without a key, and says
-// so, only when the file gave every one of them to other entries.
-void Settings::keep_every_button_bound(std::map<std::size_t, std::size_t> const& taken_by,
+// A button whose codes later lines took all away gets back those of its
+// defaults that nothing else holds; it stays without one, and says so, only
+// when the file gave every one of them to other entries.
+void Settings::keep_every_button_bound(std::size_t device,
+                                       std::map<std::size_t, std::size_t> const& taken_by,
                                        Report const& report) {
+    Kind const& kind = kind_of(device);
+    std::map<int, Binding>& bound = bindings[device];
     for (auto const& taken : taken_by) {
         std::size_t const entry = taken.first;
         std::size_t const line = taken.second;
-        if (is_quit(entry)) continue;
-        bool const keyed = std::any_of(bindings.begin(), bindings.end(), [&](auto const& held) {
-            return held.second.entry == entry;
-        });
-        if (keyed) continue;
+        if (!has_default(kind, entry)) continue;
+        bool const kept = std::any_of(bound.begin(), bound.end(),
+                                      [&](auto const& held) { return held.second.entry == entry; });
+        if (kept) continue;
         std::string const name = entry_name(entry);
         std::string restored;
-        for (auto const& [code, button] : sorted(default_keys())) {
-            if (entry_of(button) != entry || bindings.count(code) > 0) continue;
-            bindings[code] = Binding{entry, 0};
-            restored += (restored.empty() ? "" : ", ") +
-                        std::string(SDL_GetScancodeName(static_cast<SDL_Scancode>(code)));
+        for (auto const& [code, button] : kind.defaults) {
+            if (entry_of(button) != entry || bound.count(code) > 0) continue;
+            bound[code] = Binding{entry, 0};
+            restored += (restored.empty() ? "" : ", ") + kind.name_of(code);
         }
+        std::string const noun = kind.noun;
         report(line, restored.empty()
-                         ? name + " has no key left; give it one in [keys]"
-                         : name + " has no key left; it keeps its default " + restored);
+                         ? name + " has no " + noun + " left; give it one in [" + kind.section + "]"
+                         : name + " has no " + noun + " left; it keeps its default " + restored);
     }
 }
 
@@ -423,6 +541,12 @@ Input::KeyBinds const& Settings::key_binds() const { return keys; }
 
 std::vector<SDL_Scancode> const& Settings::quit_keys() const { return quitting; }
 
+Input::PadBinds const& Settings::pad_binds() const { return pad; }
+
+std::vector<SDL_GameControllerButton> const& Settings::quit_pad_buttons() const {
+    return quitting_pad;
+}
+
 void Settings::set_fullscreen(bool on) {
     fullscreen_on = on;
     set_line("display", "fullscreen", on ? "true" : "false");
@@ -435,9 +559,16 @@ void Settings::set_window_size(SDL_Point size) {
 
 void Settings::set_line(std::string const& section, std::string const& key,
                         std::string const& value) {
-    std::string const line = key + " = " + value;
+    std::string line = key + " = " + value;
     auto const known = entries.find(section + "." + key);
     if (known != entries.end()) {
+        // The line's comment stays, in its column while the value leaves room.
+        std::string const& old = lines[known->second];
+        std::size_t const comment = comment_start(old);
+        if (comment != std::string::npos) {
+            line += line.size() < comment ? std::string(comment - line.size(), ' ') : " ";
+            line += old.substr(comment);
+        }
         lines[known->second] = line;
         return;
     }
@@ -446,7 +577,7 @@ void Settings::set_line(std::string const& section, std::string const& key,
     std::size_t end_of_section = lines.size();
     bool in_section = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string const content = trim(lines[i]);
+        std::string const content = content_of(lines[i]);
         if (!content.empty() && content.front() == '[' && content.back() == ']') {
             current = lower(trim(content.substr(1, content.size() - 2)));
             if (in_section) break;

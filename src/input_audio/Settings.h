@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,10 +14,12 @@
 #include <vector>
 
 // The player's settings as an INI file: full-screen mode, volumes, the keys
-// of each logical button and the keys that quit. Reading never fails: a bad
-// line, an unknown entry and a key taken from another button each give one
-// message naming the line, and the rest of the file still counts. Rewriting
-// keeps every other line, comments and unknown entries included, as it was.
+// ([keys]) and controller buttons ([pad]) of each logical button and those
+// that quit. A # or ; at the start of a line or after whitespace starts a
+// comment. Reading never fails: a bad line, an unknown entry and a key taken
+// from another button each give one message naming the line, and the rest of
+// the file still counts. Rewriting keeps every other line, comments and
+// unknown entries included, as it was, and a rewritten line its comment.
 class Settings {
 public:
     static constexpr int kMaxVolume = 100;
@@ -46,6 +49,10 @@ public:
     Input::KeyBinds const& key_binds() const;
     // The keys that end the game as closing the window does; none by default.
     std::vector<SDL_Scancode> const& quit_keys() const;
+    // Every controller button binding, by the same rules from [pad].
+    Input::PadBinds const& pad_binds() const;
+    // The controller buttons that end the game; none by default.
+    std::vector<SDL_GameControllerButton> const& quit_pad_buttons() const;
 
     void set_fullscreen(bool on);
     void set_window_size(SDL_Point size);
@@ -61,9 +68,9 @@ public:
 
     // The button of a settings name ("up", "fullscreen") and back.
     static std::vector<std::pair<std::string, Input::Button>> const& button_names();
-    // The [keys] entry whose keys end the game: no button.
+    // The [keys] and [pad] entry whose keys or buttons end the game: no button.
     static constexpr char const* kQuitEntry = "quit";
-    // Every [keys] entry by name: the buttons', then kQuitEntry.
+    // Every [keys] and [pad] entry by name: the buttons', then kQuitEntry.
     static std::vector<std::string> key_entries();
 
 private:
@@ -71,7 +78,12 @@ private:
               std::vector<std::string>& messages);
     std::string read_entry(std::string const& section, std::string const& key,
                            std::string const& value);
-    // What the [keys] lines read so far did, by entry (as in Binding).
+    // The binding sections, as indices: [keys] and [pad].
+    static constexpr std::size_t kKeys = 0;
+    static constexpr std::size_t kPad = 1;
+    static constexpr std::size_t kDevices = 2;
+    // What the lines of a binding section read so far did, by entry (as in
+    // Binding).
     struct KeyLines {
         // The line that last took a key from the entry.
         std::map<std::size_t, std::size_t> taken_by;
@@ -85,10 +97,12 @@ private:
     using Report = std::function<void(std::size_t, std::string const&)>;
 
     void read_line(std::string const& line, std::size_t number, std::string& section,
-                   KeyLines& key_lines, Report const& report);
-    std::vector<std::string> read_keys(std::size_t entry, std::string const& value,
-                                       std::size_t line, KeyLines& key_lines);
-    void keep_every_button_bound(std::map<std::size_t, std::size_t> const& taken_by,
+                   std::array<KeyLines, kDevices>& key_lines, Report const& report);
+    std::vector<std::string> read_keys(std::size_t device, std::size_t entry,
+                                       std::string const& value, std::size_t line,
+                                       KeyLines& key_lines);
+    void keep_every_button_bound(std::size_t device,
+                                 std::map<std::size_t, std::size_t> const& taken_by,
                                  Report const& report);
     void set_line(std::string const& section, std::string const& key, std::string const& value);
 
@@ -99,16 +113,19 @@ private:
     SDL_Point window{0, 0};
     int music = kMaxVolume;
     int effects = kMaxVolume;
-    // Who holds a key: its [keys] entry (an index into button_names(), or one
-    // past its end for quit), and the line that bound it (0 for the game's
-    // default).
+    // Who holds a key or a controller button: its entry (an index into
+    // button_names(), or one past its end for quit), and the line that bound
+    // it (0 for the game's default).
     struct Binding {
         std::size_t entry;
         std::size_t line;
     };
-    std::map<int, Binding> bindings;
+    // By binding section, then key or button code.
+    std::array<std::map<int, Binding>, kDevices> bindings;
     Input::KeyBinds keys;
     std::vector<SDL_Scancode> quitting;
+    Input::PadBinds pad;
+    std::vector<SDL_GameControllerButton> quitting_pad;
     // The file began with a UTF-8 byte order mark, which a rewrite keeps.
     bool bom = false;
     // Loaded from a file that exists but was not read: saving would lose it.

@@ -48,6 +48,10 @@ bool ReplayPlayer::next_frame(Input& input, unsigned int& elapsed) {
 
 void ReplayPlayer::set_quit_keys(std::vector<SDL_Scancode> keys) { quit_keys = std::move(keys); }
 
+void ReplayPlayer::set_quit_pad_buttons(std::vector<SDL_GameControllerButton> buttons) {
+    quit_pad_buttons = std::move(buttons);
+}
+
 bool ReplayPlayer::stopped() const { return stopped_early; }
 
 bool ReplayPlayer::quit_requested() {
@@ -57,6 +61,12 @@ bool ReplayPlayer::quit_requested() {
     while (!quit && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN) > 0) {
         quit = std::find(quit_keys.begin(), quit_keys.end(), event.key.keysym.scancode) !=
                quit_keys.end();
+    }
+    while (!quit && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERBUTTONDOWN,
+                                   SDL_CONTROLLERBUTTONDOWN) > 0) {
+        quit = std::find(quit_pad_buttons.begin(), quit_pad_buttons.end(),
+                         static_cast<SDL_GameControllerButton>(event.cbutton.button)) !=
+               quit_pad_buttons.end();
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     stopped_early = stopped_early || quit;

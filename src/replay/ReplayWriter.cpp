@@ -86,7 +86,9 @@ bool ReplayWriter::open(std::string const& name, unsigned int seed) {
     ReplayFormat::put_le(header, ReplayFormat::kVersion, 2);
     ReplayFormat::put_le(header, seed, 4);
     ReplayFormat::put_le(header, ReplayFormat::checksum(header.data(), header.size()), 4);
-    return write_all(header);
+    // A header that cannot be written fails as any later write does.
+    write_all(header);
+    return true;
 }
 
 void ReplayWriter::on_failure(std::function<void(std::string const&)> report) {

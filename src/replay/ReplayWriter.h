@@ -27,7 +27,9 @@ public:
     ReplayWriter& operator=(ReplayWriter const&) = delete;
 
     // Creates the file (beside `name`) and writes its header; false with
-    // error() set when it cannot be.
+    // error() set when it cannot be created. A header that cannot be written
+    // (a full device) ends the recording as a later failed write does: open()
+    // is true, error() says why and on_failure() is not called for it.
     bool open(std::string const& name, unsigned int seed);
     // Called once, with error(), when a write fails after open(), so the
     // player hears of it when it happens.

@@ -443,6 +443,37 @@ TEST_F(InputTest, ConnectingAControllerMidGameMakesItUsable) {
     EXPECT_FALSE(input.controller_connected());
 }
 
+// Bound from the settings, a controller button quits, or switches full-screen
+// mode, as a key can; the bindings it replaces are gone.
+TEST_F(InputTest, PadButtonsBoundFromTheSettingsQuitAndSwitchAsKeysDo) {
+    int const index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(input.process());
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joystick, nullptr);
+    input.set_pad_binds({{SDL_CONTROLLER_BUTTON_LEFTSTICK, Button::Fullscreen},
+                         {SDL_CONTROLLER_BUTTON_A, Button::A}});
+    input.set_quit_pad_buttons({SDL_CONTROLLER_BUTTON_GUIDE});
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    ASSERT_TRUE(input.process());
+    std::vector<Button> pressed = input.all_pressed();
+    std::sort(pressed.begin(), pressed.end());
+    EXPECT_EQ(pressed, (std::vector<Button>{Button::A, Button::Fullscreen}));
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_GUIDE, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    EXPECT_FALSE(input.process());
+    EXPECT_FALSE(input.any_pressed());
+
+    SDL_JoystickDetachVirtual(index);
+    ASSERT_TRUE(input.process());
+}
+
 TEST_F(InputTest, AStateTakenAfterAPassRestoresEverythingAScreenReads) {
     key_down(SDL_SCANCODE_SPACE);
     key_down(SDL_SCANCODE_RIGHT);

@@ -148,8 +148,39 @@ INSTANTIATE_TEST_SUITE_P(
              kDefaultJump,
              {"settings.ini:1: unknown setting 'fullscreen' before any section",
               "settings.ini:3: unknown setting 'music_volume' in [keys]"}},
-        File{
-            "no_newline_at_the_end", "[audio]\nmusic_volume = 7", false, 7, 100, kDefaultJump, {}}),
+        File{"no_newline_at_the_end", "[audio]\nmusic_volume = 7", false, 7, 100, kDefaultJump, {}},
+        File{"comments_after_values_and_sections",
+             "[display]  # the window\nfullscreen = yes\t; on\n[audio] ;\nmusic_volume = 5 # low\n"
+             "[keys]\na = Up   # jump on the up arrow\nup = W#x\n",
+             true,
+             5,
+             100,
+             {SDL_SCANCODE_UP},
+             {"settings.ini:6: Up is up's by default", "settings.ini:7: no key is called 'W#x'"}},
+        File{"comment_only_lines",
+             "  # one\n\t; two\n#\n;[keys]\n",
+             false,
+             100,
+             100,
+             kDefaultJump,
+             {}},
+        File{"a_hash_inside_a_name_is_no_comment",
+             "[keys]\nu#p = W\na = Z,#\nb =Z #X\nm u #sic = 1\n",
+             false,
+             100,
+             100,
+             {SDL_SCANCODE_NONUSHASH},
+             {"settings.ini:2: unknown setting 'u#p' in [keys]",
+              "settings.ini:4: Z is bound to both a (line 3) and b",
+              "settings.ini:5: expected 'name = value'"}},
+        File{"a_comment_that_takes_the_value",
+             "[keys]\na = # Space\n[audio]\nmusic_volume = ;40\n",
+             false,
+             100,
+             100,
+             kDefaultJump,
+             {"settings.ini:2: a needs at least one key",
+              "settings.ini:4: music_volume must be a whole number from 0 to 100, not ''"}}),
     [](testing::TestParamInfo<File> const& info) { return info.param.name; });
 
 TEST(Settings, DefaultsAreTodaysBindingsWithF12ForScreenshots) {
@@ -168,6 +199,103 @@ TEST(Settings, DefaultsAreTodaysBindingsWithF12ForScreenshots) {
     EXPECT_EQ(again.key_binds(), expected);
     EXPECT_NE(settings.text().find("up = W, Up\n"), std::string::npos) << settings.text();
     EXPECT_NE(settings.text().find("\nquit =\n"), std::string::npos) << settings.text();
+    // The pad's too: jump on the right face button, nothing quits.
+    EXPECT_EQ(settings.pad_binds(), Input::kDefaultPadBinds);
+    EXPECT_EQ(again.pad_binds(), Input::kDefaultPadBinds);
+    EXPECT_EQ(again.quit_pad_buttons(), std::vector<SDL_GameControllerButton>{});
+    EXPECT_NE(settings.text().find("\nup = dpup\n"), std::string::npos) << settings.text();
+    EXPECT_NE(settings.text().find("\na = b\nb = a\n"), std::string::npos) << settings.text();
+}
+
+using PadList = std::vector<SDL_GameControllerButton>;
+
+PadList pad_of(Settings const& settings, Button button) {
+    PadList buttons;
+    for (auto const& [code, bound] : settings.pad_binds()) {
+        if (bound == button) buttons.push_back(static_cast<SDL_GameControllerButton>(code));
+    }
+    std::sort(buttons.begin(), buttons.end());
+    return buttons;
+}
+
+struct Pad {
+    std::string name;
+    std::string text;
+    // The buttons of the logical buttons the case is about.
+    std::map<Button, PadList> buttons;
+    PadList quit;
+    std::vector<std::string> messages;
+};
+
+void PrintTo(Pad const& c, std::ostream* os) { *os << c.name; }
+
+class SettingsPad : public testing::TestWithParam<Pad> {};
+
+// [pad] binds controller buttons by SDL's names with the rules and the
+// messages of [keys].
+TEST_P(SettingsPad, BindsControllerButtonsAsKeysAreBound) {
+    Pad const& c = GetParam();
+    std::vector<std::string> messages;
+    Settings const settings(c.text, "settings.ini", messages);
+    for (auto const& [button, buttons] : c.buttons) {
+        EXPECT_EQ(pad_of(settings, button), buttons) << static_cast<int>(button);
+    }
+    EXPECT_EQ(settings.quit_pad_buttons(), c.quit);
+    std::vector<std::string> heads;
+    for (auto const& message : messages) heads.push_back(message.substr(0, message.find(';')));
+    EXPECT_EQ(heads, c.messages);
+    // The keys stay as they are.
+    EXPECT_EQ(settings.key_binds(), Settings().key_binds());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsPad,
+    testing::Values(
+        Pad{"jump_on_the_bottom_button",
+            "[pad]\na = A, b   # jump on either\n",
+            {{Button::A, {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}}, {Button::B, {}}},
+            {},
+            {"settings.ini:2: a is b's by default", "settings.ini:2: b has no button left"}},
+        Pad{"fullscreen_screenshot_and_quit",
+            "[pad]\nfullscreen = leftstick\nscreenshot = RightStick\nquit = misc1, touchpad\n",
+            {{Button::Fullscreen, {SDL_CONTROLLER_BUTTON_LEFTSTICK}},
+             {Button::Screenshot, {SDL_CONTROLLER_BUTTON_RIGHTSTICK}}},
+            {SDL_CONTROLLER_BUTTON_MISC1, SDL_CONTROLLER_BUTTON_TOUCHPAD},
+            {}},
+        Pad{"unknown_buttons",
+            "[pad]\nx = triangle, y\ny = circle\nstart = Return\n",
+            {{Button::X, {SDL_CONTROLLER_BUTTON_Y}}, {Button::Y, {SDL_CONTROLLER_BUTTON_X}}},
+            {},
+            {"settings.ini:2: no button is called 'triangle'",
+             "settings.ini:3: no button is called 'circle'",
+             "settings.ini:4: no button is called 'Return'"}},
+        Pad{"a_button_bound_twice",
+            "[pad]\nfullscreen = back\nquit = back\n",
+            {{Button::Select, {}}, {Button::Fullscreen, {}}},
+            {SDL_CONTROLLER_BUTTON_BACK},
+            {"settings.ini:2: back is select's by default",
+             "settings.ini:2: select has no button left",
+             "settings.ini:3: back is bound to both fullscreen (line 2) and quit"}},
+        Pad{"only_an_entry_with_no_default_may_be_empty",
+            "[pad]\nscreenshot = leftstick\nscreenshot =\nup =\nup = #dpdown\n",
+            {{Button::Screenshot, {}}, {Button::Up, {SDL_CONTROLLER_BUTTON_DPAD_UP}}},
+            {},
+            {"settings.ini:4: up needs at least one button",
+             "settings.ini:5: up needs at least one button"}},
+        Pad{"unknown_entry",
+            "[pad]\njump = a\n[Pad]\nquit = start, start\n",
+            {{Button::Start, {}}},
+            {SDL_CONTROLLER_BUTTON_START},
+            {"settings.ini:2: unknown setting 'jump' in [pad]",
+             "settings.ini:4: start is start's by default",
+             "settings.ini:4: start has no button left"}}),
+    [](testing::TestParamInfo<Pad> const& info) { return info.param.name; });
+
+TEST(Settings, AnUnknownPadEntryNamesTheEntries) {
+    std::vector<std::string> messages;
+    Settings const settings("[pad]\njump = b\n", "settings.ini", messages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("(the buttons are up, down,"), std::string::npos) << messages[0];
 }
 
 using KeyList = std::vector<SDL_Scancode>;
@@ -302,6 +430,17 @@ TEST(Settings, ChangingFullscreenRewritesOnlyItsLine) {
     EXPECT_EQ(no_section.text(), "# mine\n\n[display]\nfullscreen = true\n");
     no_section.set_fullscreen(false);
     EXPECT_EQ(no_section.text(), "# mine\n\n[display]\nfullscreen = false\n");
+
+    // A rewritten line keeps its comment, in its column while there is room.
+    Settings commented(
+        "[display] # mine\nfullscreen = false        # F switches it\nwindow_size = 600x500 # "
+        "last\n",
+        "settings.ini", messages);
+    commented.set_fullscreen(true);
+    commented.set_window_size({1500, 1000});
+    EXPECT_EQ(commented.text(),
+              "[display] # mine\nfullscreen = true         # F switches it\n"
+              "window_size = 1500x1000 # last\n");
 
     // A byte order mark stays in front, and the first section is still found.
     Settings marked("\xEF\xBB\xBF[display]\nfullscreen = false\n", "settings.ini", messages);
@@ -525,9 +664,11 @@ std::string kept_text(std::string const& bytes) {
 // no button without a key unsaid, and reads the same again after a rewrite.
 TEST(Settings, TenThousandMutatedFilesReadAsTheySay) {
     std::string const good =
-        "\xEF\xBB\xBF" + Settings().text() + "quit = Escape\na = W, Space\n# note\n[mods]\nx = 1\n";
-    Mutator mutator(20261215, {"[keys]", "[display]", "=", ",", "\n", "quit", "up", "W", "Return",
-                               "\xEF\xBB\xBF", "\r\n", "fullscreen", "true"});
+        "\xEF\xBB\xBF" + Settings().text() +
+        "quit = misc1\n[keys]\nquit = Escape\na = W, Space # mine\n# note\n[mods]\nx = 1\n";
+    Mutator mutator(
+        20261215, {"[keys]", "[display]", "=", ",", "\n", "quit", "up", "W", "Return",
+                   "\xEF\xBB\xBF", "\r\n", "fullscreen", "true", " #", " ;", "[pad]", "dpup", "b"});
     std::map<std::string, int> seen;  // messages of each kind
     for (int round = 0; round < 10000; ++round) {
         std::string const bytes = mutator.damaged(good, 6);
@@ -551,8 +692,22 @@ TEST(Settings, TenThousandMutatedFilesReadAsTheySay) {
                 [&](std::string const& m) { return m.find(said) != std::string::npos; }))
                 << round << ": " << name;
         }
+        for (auto const& [name, button] : Settings::button_names()) {
+            bool const has_default =
+                std::any_of(Input::kDefaultPadBinds.begin(), Input::kDefaultPadBinds.end(),
+                            [button = button](auto const& bind) { return bind.second == button; });
+            if (!has_default || !pad_of(settings, button).empty()) continue;
+            std::string const said = name + " has no button left; give it one in [pad]";
+            ASSERT_TRUE(std::any_of(
+                messages.begin(), messages.end(),
+                [&](std::string const& m) { return m.find(said) != std::string::npos; }))
+                << round << ": " << name;
+        }
         for (SDL_Scancode const code : settings.quit_keys()) {
             ASSERT_EQ(settings.key_binds().count(code), 0u) << round;
+        }
+        for (SDL_GameControllerButton const code : settings.quit_pad_buttons()) {
+            ASSERT_EQ(settings.pad_binds().count(code), 0u) << round;
         }
         for (auto const& message : messages) {
             for (char const* kind : {"bound to both", "give it one", "it keeps its default"})
@@ -570,6 +725,7 @@ TEST(Settings, TenThousandMutatedFilesReadAsTheySay) {
         ASSERT_EQ(rewritten.fullscreen(), settings.fullscreen()) << round;
         ASSERT_EQ(rewritten.key_binds(), again.key_binds()) << round;
         ASSERT_EQ(rewritten.quit_keys(), again.quit_keys()) << round;
+        ASSERT_EQ(rewritten.pad_binds(), again.pad_binds()) << round;
         ASSERT_EQ(rewritten.music_volume(), again.music_volume()) << round;
     }
     // The damage reaches the rules for keys bound twice and buttons left bare.

@@ -8,28 +8,32 @@
 namespace {
 
 TEST(SettingsWindow, ReadsTheRememberedSizeAndRefusesAnythingElseWithItsLine) {
+    // What a refusal begins with.
+    char const* const kMalformed = "settings.ini:2: window_size must be a width and a height";
+    char const* const kTooSmall = "settings.ini:2: window_size must be at least 512x448, not '";
     struct Case {
         char const* value;
         SDL_Point expected;
-        bool refused;
+        char const* refused;
     };
     for (Case const c :
-         {Case{"1500x1000", {1500, 1000}, false}, Case{"512x448", {512, 448}, false},
-          Case{"16384x16384", {16384, 16384}, false}, Case{"16385x100", {0, 0}, true},
-          Case{"0x448", {0, 0}, true}, Case{"1500 x 1000", {0, 0}, true},
-          Case{"1500X1000", {0, 0}, true}, Case{"1500x", {0, 0}, true}, Case{"-1x5", {0, 0}, true},
-          Case{"99999999999999999999x1", {0, 0}, true}}) {
+         {Case{"1500x1000", {1500, 1000}, nullptr}, Case{"512x448", {512, 448}, nullptr},
+          Case{"1500x1000   # last", {1500, 1000}, nullptr},
+          Case{"16384x16384", {16384, 16384}, nullptr}, Case{"16385x100", {0, 0}, kMalformed},
+          Case{"0x448", {0, 0}, kMalformed}, Case{"1500 x 1000", {0, 0}, kMalformed},
+          Case{"1500X1000", {0, 0}, kMalformed}, Case{"1500x", {0, 0}, kMalformed},
+          Case{"-1x5", {0, 0}, kMalformed}, Case{"99999999999999999999x1", {0, 0}, kMalformed},
+          // The window never gets smaller than the 512 x 448 picture.
+          Case{"10x10", {0, 0}, kTooSmall}, Case{"511x900", {0, 0}, kTooSmall},
+          Case{"900x447", {0, 0}, kTooSmall}}) {
         std::vector<std::string> messages;
         Settings const settings(std::string("[display]\nwindow_size = ") + c.value + "\n",
                                 "settings.ini", messages);
         EXPECT_EQ(settings.window_size().x, c.expected.x) << c.value;
         EXPECT_EQ(settings.window_size().y, c.expected.y) << c.value;
-        if (c.refused) {
+        if (c.refused != nullptr) {
             ASSERT_EQ(messages.size(), 1u) << c.value;
-            EXPECT_EQ(
-                messages[0].rfind("settings.ini:2: window_size must be a width and a height", 0),
-                0u)
-                << messages[0];
+            EXPECT_EQ(messages[0].rfind(c.refused, 0), 0u) << messages[0];
         } else {
             EXPECT_TRUE(messages.empty()) << c.value;
         }

@@ -485,12 +485,22 @@ TEST_F(ReplayFile, FilesThatCannotTakeARecordingAreRefusedAtOnce) {
         char const* says;
     };
     for (Case const& c : {Case{fifo, "a pipe that nothing reads from"},
-                          Case{"/dev/full", "No space left on device"},
                           Case{folder.path("").string(), "Is a directory"}}) {
         ReplayWriter writer;
         EXPECT_FALSE(writer.open(c.name, 1)) << c.name;
         EXPECT_NE(writer.error().find(c.says), std::string::npos) << writer.error();
     }
+}
+
+// A device that takes no byte fails at the header as a full disk does
+// later: the file opens, the recording ends there and says why.
+TEST_F(ReplayFile, AFileThatTakesNoByteEndsTheRecordingAtItsHeader) {
+    ReplayWriter writer;
+    EXPECT_TRUE(writer.open("/dev/full", 1));
+    EXPECT_EQ(writer.error(), "/dev/full: No space left on device");
+    writer.add(Input::State{}, 16);
+    EXPECT_EQ(writer.frames(), 0u);
+    EXPECT_FALSE(writer.close());
 }
 
 // With the standard input closed, the recording must not become it.

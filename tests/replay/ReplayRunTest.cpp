@@ -70,6 +70,8 @@ struct GameOptions {
     rlim_t data_limit = RLIM_INFINITY;
     // The largest file the game may write, as on a disk that fills up.
     rlim_t file_limit = RLIM_INFINITY;
+    // Where it runs; empty for the project's root.
+    std::filesystem::path directory;
 };
 
 struct Outcome {
@@ -134,6 +136,7 @@ protected:
                 struct rlimit const limit{how.data_limit, how.data_limit};
                 setrlimit(RLIMIT_DATA, &limit);
             }
+            if (!how.directory.empty() && chdir(how.directory.c_str()) != 0) _exit(126);
             if (how.file_limit != RLIM_INFINITY) {
                 struct rlimit const limit{how.file_limit, how.file_limit};
                 setrlimit(RLIMIT_FSIZE, &limit);
@@ -273,16 +276,11 @@ TEST_F(GameRun, ARecordingKilledWhileItPlaysReplaysUpToWhereItWasCut) {
                                 std::to_string(reader.frames()) + " frames\n");
 }
 
-// A disk that fills up while the game is recorded: said once, when it
-// happens; the game plays on until it is asked to quit, and its status says
-// the recording failed.
-TEST_F(GameRun, AFullDiskIsReportedOnceAndTheGamePlaysOn) {
-    std::filesystem::path const recording = home.path() / "full.qvr";
-    std::filesystem::path const err = home.path() / "stderr.txt";
-    GameOptions how({"--seed", "5", "--record", recording.string()});
-    how.file_limit = 200;
-    bool played_on = false;
-    how.while_running = [&err, &played_on](pid_t pid) {
+// For GameOptions::while_running: waits for the game's first word on its
+// standard error, then tells whether it still runs 300 ms later, and ends it.
+std::function<void(pid_t)> plays_on_until_stopped(std::filesystem::path const& err,
+                                                  bool& played_on) {
+    return [err, &played_on](pid_t pid) {
         for (int wait = 0; wait < 3000 && read_text(err).empty(); ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -294,6 +292,18 @@ TEST_F(GameRun, AFullDiskIsReportedOnceAndTheGamePlaysOn) {
                     stat[name_end + 2] != 'Z';
         kill(pid, SIGTERM);
     };
+}
+
+// A disk that fills up while the game is recorded: said once, when it
+// happens; the game plays on until it is asked to quit, and its status says
+// the recording failed.
+TEST_F(GameRun, AFullDiskIsReportedOnceAndTheGamePlaysOn) {
+    std::filesystem::path const recording = home.path() / "full.qvr";
+    std::filesystem::path const err = home.path() / "stderr.txt";
+    GameOptions how({"--seed", "5", "--record", recording.string()});
+    how.file_limit = 200;
+    bool played_on = false;
+    how.while_running = plays_on_until_stopped(err, played_on);
     Outcome const outcome = run(how);
     EXPECT_TRUE(played_on);
     EXPECT_EQ(outcome.status, 2);
@@ -303,6 +313,44 @@ TEST_F(GameRun, AFullDiskIsReportedOnceAndTheGamePlaysOn) {
     ReplayReader reader;
     ASSERT_TRUE(reader.open(recording.string())) << reader.error();
     EXPECT_TRUE(reader.cut_off());
+}
+
+// A device that takes no byte fails at the recording's first write: that is
+// said, and the game is played all the same, as after a later failed write.
+TEST_F(GameRun, ARecordingThatCannotBeginIsSaidAndTheGamePlaysOn) {
+    std::filesystem::path const err = home.path() / "stderr.txt";
+    GameOptions how({"--record=/dev/full"});
+    bool played_on = false;
+    how.while_running = plays_on_until_stopped(err, played_on);
+    Outcome const outcome = run(how);
+    EXPECT_TRUE(played_on);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err,
+              "quelvane: cannot record to /dev/full: No space left on device; the game plays on "
+              "unrecorded\n");
+    EXPECT_EQ(outcome.out, "");
+}
+
+// Nobody sees or hears a fast replay, so it reads none of the game's images
+// and sounds and says nothing of them, wherever they are or are not.
+TEST_F(GameRun, AFastReplayLoadsAndMentionsNoData) {
+    std::string const replay = write_replay("presses.qvr", 300, 16, {Button::Start});
+    std::filesystem::path const empty = home.path() / "empty";
+    std::filesystem::create_directories(empty);
+    struct Case {
+        std::string data;
+        std::filesystem::path directory;
+    };
+    for (Case const& c :
+         {Case{empty.string(), {}}, Case{(home.path() / "absent").string(), home.path()}}) {
+        GameOptions how({"--replay", replay, "--fast"});
+        how.environment = {{"QUELVANE_DATA_DIR", c.data}};
+        how.directory = c.directory;
+        Outcome const outcome = run(how);
+        EXPECT_EQ(outcome.status, 0) << c.data;
+        EXPECT_EQ(outcome.err, "") << c.data;
+        EXPECT_TRUE(is_digest(outcome.out, false)) << outcome.out;
+    }
 }
 
 // Without a display the game never starts, so the file named to record to

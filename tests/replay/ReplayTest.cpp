@@ -27,6 +27,14 @@ Game::Config headless_config() {
     return config;
 }
 
+void push_pad_button(SDL_GameControllerButton button) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.state = SDL_PRESSED;
+    event.cbutton.button = static_cast<Uint8>(button);
+    SDL_PushEvent(&event);
+}
+
 void push_key(SDL_Scancode key, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -106,9 +114,10 @@ TEST(Replay, APlayedGameReplaysToTheSameDigest) {
     EXPECT_NE(replay_digest(reader, false), recorded);
 }
 
-// A player who bound a quit key stops a replay they watch with it, as they
-// leave the live game; other keys do nothing, since a replay reads no input.
-TEST(Replay, AQuitKeyStopsAWatchedReplay) {
+// A player who bound a quit key or controller button stops a replay they
+// watch with it, as they leave the live game; other keys and buttons do
+// nothing, since a replay reads no input.
+TEST(Replay, AQuitKeyOrButtonStopsAWatchedReplay) {
     std::string const path = scratch_file();
     ASSERT_FALSE(path.empty());
     record(path);
@@ -119,10 +128,12 @@ TEST(Replay, AQuitKeyStopsAWatchedReplay) {
     Game game(headless_config());
     ReplayPlayer player(reader, true);
     player.set_quit_keys({SDL_SCANCODE_Q});
+    player.set_quit_pad_buttons({SDL_CONTROLLER_BUTTON_GUIDE});
     game.set_frame_source(&player);
     game.set_drawing(false);
     ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
     push_key(SDL_SCANCODE_ESCAPE, true);
+    push_pad_button(SDL_CONTROLLER_BUTTON_START);
     int frames = 0;
     while (frames < 70 && game.step()) ++frames;
     EXPECT_EQ(frames, 70);
@@ -131,6 +142,18 @@ TEST(Replay, AQuitKeyStopsAWatchedReplay) {
     while (game.step()) ++frames;
     EXPECT_TRUE(player.stopped());
     EXPECT_EQ(frames, 70);
+
+    // The same replay again, stopped by the controller's quit button.
+    reader.rewind();
+    ReplayPlayer watched(reader, true);
+    watched.set_quit_pad_buttons({SDL_CONTROLLER_BUTTON_GUIDE});
+    game.set_frame_source(&watched);
+    ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
+    for (frames = 0; frames < 5 && game.step();) ++frames;
+    push_pad_button(SDL_CONTROLLER_BUTTON_GUIDE);
+    while (game.step()) ++frames;
+    EXPECT_TRUE(watched.stopped());
+    EXPECT_EQ(frames, 5);
 }
 
 }  // namespace
