@@ -1,6 +1,7 @@
 #include "input_audio/ControlsHelp.h"
 
 #include "engine/Graphics.h"
+#include "input_audio/ControlTable.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -273,13 +274,11 @@ std::string ControlsHelp::pad_button_name(SDL_GameControllerButton button,
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
         return side_name(family, false, false);
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return "D-pad up";
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return "D-pad down";
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return "D-pad left";
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return "D-pad right";
+        // Every family names the D-pad by its directions.
+        return ControlTable::pad_button_name(button);
     case SDL_CONTROLLER_BUTTON_MISC1:
         return misc_name(type);
     case SDL_CONTROLLER_BUTTON_PADDLE1:
