@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -223,6 +222,9 @@ int play_replay(Setup& setup) {
 
 // The entry point is the one place that knows every layer: it hands the shell its first screen.
 int main(int argc, char** argv) {
+    // A digest, recording, setting or picture that cannot be written fails
+    // with a message.
+    Util::let_writes_fail();
     std::string program = argc > 0 && argv[0][0] != '\0'
                               ? std::filesystem::path(argv[0]).filename().string()
                               : "quelvane";
@@ -237,8 +239,6 @@ int main(int argc, char** argv) {
     if (options.version) return print_out(program, CommandLine::version(), "version", 0);
 
     hold_standard_streams();
-    // A digest or recording written to a closed pipe fails with a message.
-    std::signal(SIGPIPE, SIG_IGN);
     try {
         Setup setup = load_setup(program, options);
         if (options.replay) return play_replay(setup);

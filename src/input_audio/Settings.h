@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -15,7 +16,8 @@
 // The player's settings as an INI file: full-screen mode, volumes, the keys
 // of each logical button and the keys that quit. Reading never fails: a bad
 // line, an unknown entry and a key taken from another button each give one
-// message naming the line, and the rest of the file still counts. Rewriting
+// message naming the line (from a file, the first few and a count of the
+// rest), and the rest of the file still counts. Rewriting
 // keeps every other line, comments and unknown entries included, as it was.
 class Settings {
 public:
@@ -27,11 +29,14 @@ public:
 
     // Defaults, laid out as the file the game writes when there is none.
     Settings();
-    // Reads `text`; messages name `file_name` and the line.
+    // Reads `text`; messages name `file_name` and the line, the first
+    // `most_messages` of them and then a count of the rest.
     Settings(std::string const& text, std::string const& file_name,
-             std::vector<std::string>& messages);
-    // Reads `file`; a missing file gives the defaults without a message, and
-    // one that is no regular file or too large gives them with one.
+             std::vector<std::string>& messages,
+             std::size_t most_messages = std::numeric_limits<std::size_t>::max());
+    // Reads `file`, with FileMessages::kShown messages at most; a missing file
+    // gives the defaults without a message, and one that is no regular file
+    // or too large gives them with one.
     static Settings load(std::filesystem::path const& file, std::vector<std::string>& messages);
 
     bool fullscreen() const;
@@ -55,8 +60,9 @@ public:
     // Writes text() to `file` through a temporary file that is then renamed,
     // so the file is always whole; it keeps the old file's permissions, and a
     // link keeps leading to the file it led to, which is the one rewritten. A
-    // file that was there but could not be read is never replaced. Returns an
-    // error line, empty on success.
+    // file that was there but could not be read is never replaced, nor is a
+    // file written that would be over kMaxFileSize. Returns an error line,
+    // empty on success.
     std::string save(std::filesystem::path const& file) const;
 
     // The button of a settings name ("up", "fullscreen") and back.
@@ -68,7 +74,7 @@ public:
 
 private:
     void read(std::string const& text, std::string const& file_name,
-              std::vector<std::string>& messages);
+              std::vector<std::string>& messages, std::size_t most_messages);
     std::string read_entry(std::string const& section, std::string const& key,
                            std::string const& value);
     // What the [keys] lines read so far did, by entry (as in Binding).
