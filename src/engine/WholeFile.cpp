@@ -8,18 +8,23 @@
 #include <cstdio>
 #include <cstring>
 
-std::string WholeFile::write(std::string const& path, std::string const& bytes,
-                             std::optional<mode_t> mode) {
+int WholeFile::create_beside(std::string const& path, std::string& beside) {
     // Made with O_EXCL under a name of this process's, so that nothing else
     // is written over; 0666 leaves the umask to decide as for any new file.
     std::string const stem = path + ".part" + std::to_string(getpid());
-    std::string beside;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         beside = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
         fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
+    return fd;
+}
+
+std::string WholeFile::write(std::string const& path, std::string const& bytes,
+                             std::optional<mode_t> mode) {
+    std::string beside;
+    int const fd = create_beside(path, beside);
     if (fd < 0) return std::strerror(errno);
     int error = 0;
     std::size_t written = 0;

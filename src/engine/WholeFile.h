@@ -17,4 +17,8 @@ public:
     // device"), empty on success.
     static std::string write(std::string const& path, std::string const& bytes,
                              std::optional<mode_t> mode = std::nullopt);
+    // Creates a new file beside `path` for writing, named after it and this
+    // process, and sets `beside` to its name. Returns its descriptor, or -1
+    // with errno set.
+    static int create_beside(std::string const& path, std::string& beside);
 };
