@@ -251,9 +251,13 @@ std::string Graphics::save_picture(std::string const& path,
         auto* row = static_cast<Uint8*>(picture->pixels) + y * picture->pitch;
         for (int x = 0; x < config.width; ++x) row[x * 4 + 3] = 255;
     }
+    return save_png(picture.get(), path);
+}
+
+std::string Graphics::save_png(SDL_Surface* picture, std::string const& path) {
     // Encoded whole first, so that only a finished picture is written, and
     // written so that a failure leaves no file.
-    std::string const png = encode_png(picture.get());
+    std::string const png = encode_png(picture);
     if (png.empty()) return SDL_GetError();
     return WholeFile::write(path, png);
 }
