@@ -222,9 +222,6 @@ int play_replay(Setup& setup) {
 
 // The entry point is the one place that knows every layer: it hands the shell its first screen.
 int main(int argc, char** argv) {
-    // A digest, recording, setting or picture that cannot be written fails
-    // with a message.
-    Util::let_writes_fail();
     std::string program = argc > 0 && argv[0][0] != '\0'
                               ? std::filesystem::path(argv[0]).filename().string()
                               : "quelvane";
@@ -239,6 +236,9 @@ int main(int argc, char** argv) {
     if (options.version) return print_out(program, CommandLine::version(), "version", 0);
 
     hold_standard_streams();
+    // A digest, recording, setting or picture that cannot be written fails
+    // with a message, before anything of them is written.
+    Util::let_writes_fail();
     try {
         Setup setup = load_setup(program, options);
         if (options.replay) return play_replay(setup);
