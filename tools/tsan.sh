@@ -13,9 +13,10 @@ cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELVANE_WERROR=ON 
 cmake --build build/tsan -j"$jobs" --target test_actors test_screens autoplay
 built=$SECONDS
 
-# SDL's libraries are not built with ThreadSanitizer; tests/tsan.supp says
-# what of theirs is left out.
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
+# Nothing is suppressed: SDL's libraries are not built with ThreadSanitizer,
+# but their locks are still seen, and leaving out what they call would hide
+# those and report races that are none.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 build/tsan/test_actors --gtest_filter='Reachability*:RoutePlanner*:SimulatedRoute*:MoveProgram*'
 build/tsan/test_screens --gtest_filter='PlanetScreen*:Quota*:Refusal*:Stranding*'
 build/tsan/autoplay --games 1 --planets 2 --seed 3
