@@ -121,12 +121,19 @@ check_picture() {
     echo "$geometry" | grep -q "Position: 288,152 " || fail "the window is not centred ($1): $geometry"
 }
 
-# The title shows, then Return starts a game.
-# The game's own icon, and never smaller than its picture at scale 1.
-hints=$(xprop -id "$window" _NET_WM_ICON WM_NORMAL_HINTS 2>&1)
+# The game's own icon, and never smaller than its picture at scale 1: set
+# once the window is there, so polled for up to 30 s too.
+hints=""
+for _ in $(seq 300); do
+    hints=$(xprop -id "$window" _NET_WM_ICON WM_NORMAL_HINTS 2>&1)
+    echo "$hints" | grep -q "Icon (64 x 64)" && echo "$hints" | grep -q "minimum size: 512 by 448" && break
+    kill -0 "$game" 2>/dev/null || fail "the game ended before it was asked to (its icon)"
+    sleep 0.1
+done
 echo "$hints" | grep -q "Icon (64 x 64)" || fail "the window has no 64 x 64 icon: $(echo "$hints" | head -n 3)"
 echo "$hints" | grep -q "minimum size: 512 by 448" || fail "the window's minimum size is not 512 x 448"
 check_picture "title"
+# Return starts a game.
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool key --clearmodifiers Return
 check_picture "after Return"
