@@ -78,6 +78,7 @@ Outcome run_game(std::map<std::string, std::string> const& changes,
     if (pid == 0) {
         dup2(out_file, STDOUT_FILENO);
         dup2(err_file, STDERR_FILENO);
+        default_dispositions();
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -150,10 +150,8 @@ protected:
                 struct rlimit const limit{how.file_limit, how.file_limit};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
-            // The game starts as a shell starts it, whatever this test inherited:
-            // what it does about a limit or a closed pipe is its own.
-            signal(SIGXFSZ, SIG_DFL);
-            signal(SIGPIPE, SIG_DFL);
+            // What the game does about a signal, a limit or a closed pipe is its own.
+            default_dispositions();
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <fstream>
@@ -17,4 +18,12 @@ inline bool catches(pid_t pid, int signal) {
         }
     }
     return false;
+}
+
+// In a child about to become the game: the signal dispositions a shell gives
+// a program it starts, whatever the test inherited. A test runner started in
+// the background ignores SIGINT, and the game would inherit that, so SDL
+// would not catch it.
+inline void default_dispositions() {
+    for (int const signal : {SIGINT, SIGTERM, SIGPIPE, SIGXFSZ}) ::signal(signal, SIG_DFL);
 }
