@@ -5,13 +5,14 @@
 // With --from and --power it also prints how many crystals a player standing
 // on the top of tile (COLUMN, ROW) with N jetpack charges left can still
 // collect: what the planet screen asks before it refuses to call the ship.
+#include "engine/Graphics.h"
 #include "engine/UnsignedNumber.h"
+#include "engine/Util.h"
 #include "routes/SimulatedRoute.h"
 #include "screens/PlanetScreen.h"
 #include "world/Planet.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -123,6 +124,8 @@ std::string read_options(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A map or a recording that cannot be written is said, as the game says it.
+    Util::let_writes_fail();
     Options options;
     std::string const mistake = read_options(argc, argv, options);
     if (!mistake.empty()) {
@@ -169,10 +172,10 @@ int main(int argc, char** argv) {
     for (SimulatedRoute::Place const& crystal : route.crystals()) {
         put(crystal.column, crystal.row, kCollectedColour);
     }
-    bool const saved = IMG_SavePNG(surface, output.c_str()) == 0;
+    std::string const failure = Graphics::save_png(surface, output);
     SDL_FreeSurface(surface);
-    if (!saved) {
-        std::fprintf(stderr, "Unable to write %s: %s\n", output.c_str(), SDL_GetError());
+    if (!failure.empty()) {
+        std::fprintf(stderr, "Unable to write %s: %s\n", output.c_str(), failure.c_str());
         return 1;
     }
 

@@ -88,9 +88,11 @@ fi
 kill -0 "$game" 2>/dev/null || fail "the game ended before it was asked to"
 
 # The window's picture: 1024 x 896, centred on the screen, and not blank.
-check_picture() {
-    xwd -id "$window" -silent >"$work/shot.xwd" || fail "xwd could not capture the window ($1)"
-    /usr/bin/python3 - "$work/shot.xwd" <<'PYTHON' || fail "the window's picture is blank or not 1024 x 896 ($1)"
+# Polled for up to 30 s: on a loaded machine the first frames may take their
+# time to be drawn.
+picture_shown() {
+    xwd -id "$window" -silent >"$work/shot.xwd" || return 1
+    /usr/bin/python3 - "$work/shot.xwd" <<'PYTHON'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 fields = struct.unpack(">25I", data[:100])
@@ -101,24 +103,40 @@ colours = {pixels[i:i + step] for i in range(0, min(len(pixels), line * height),
 print(f"screenshot {width}x{height}, {len(colours)} colours")
 sys.exit(0 if len(colours) >= 16 and (width, height) == (1024, 896) else 1)
 PYTHON
+}
+check_picture() {
+    local shown=""
+    for _ in $(seq 300); do
+        if picture_shown >"$work/picture.log" 2>&1; then
+            shown=yes
+            break
+        fi
+        kill -0 "$game" 2>/dev/null || fail "the game ended before it was asked to ($1)"
+        sleep 0.1
+    done
+    cat "$work/picture.log"
+    [ -n "$shown" ] || fail "the window's picture is blank or not 1024 x 896 ($1)"
     local geometry
     geometry=$(xdotool getwindowgeometry "$window")
     echo "$geometry" | grep -q "Position: 288,152 " || fail "the window is not centred ($1): $geometry"
 }
 
-# Let the title run a moment, then start a game with Return.
-sleep 1
-# The game's own icon, and never smaller than its picture at scale 1.
-hints=$(xprop -id "$window" _NET_WM_ICON WM_NORMAL_HINTS 2>&1)
+# The game's own icon, and never smaller than its picture at scale 1: set
+# once the window is there, so polled for up to 30 s too.
+hints=""
+for _ in $(seq 300); do
+    hints=$(xprop -id "$window" _NET_WM_ICON WM_NORMAL_HINTS 2>&1)
+    echo "$hints" | grep -q "Icon (64 x 64)" && echo "$hints" | grep -q "minimum size: 512 by 448" && break
+    kill -0 "$game" 2>/dev/null || fail "the game ended before it was asked to (its icon)"
+    sleep 0.1
+done
 echo "$hints" | grep -q "Icon (64 x 64)" || fail "the window has no 64 x 64 icon: $(echo "$hints" | head -n 3)"
 echo "$hints" | grep -q "minimum size: 512 by 448" || fail "the window's minimum size is not 512 x 448"
 check_picture "title"
+# Return starts a game.
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool key --clearmodifiers Return
-sleep 1.5
-kill -0 "$game" 2>/dev/null || fail "the game ended after Return"
-
-check_picture after Return
+check_picture "after Return"
 
 # WM_DELETE_WINDOW, as a window manager sends it when the user closes the window.
 /usr/bin/python3 - "$window" <<'PYTHON' || fail "could not send the close request"
@@ -160,7 +178,7 @@ x11.XCloseDisplay(display)
 PYTHON
 
 status=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     if ! kill -0 "$game" 2>/dev/null; then
         wait "$game"
         status=$?

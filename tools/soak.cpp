@@ -8,6 +8,7 @@
 #include "engine/HeadlessDevices.h"
 #include "engine/UniformInt.h"
 #include "engine/UnsignedNumber.h"
+#include "engine/Util.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayWriter.h"
 #include "screens/PlanetScreen.h"
@@ -124,6 +125,8 @@ constexpr std::uint64_t kSettleTime = 10000;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A map or a recording that cannot be written is said, as the game says it.
+    Util::let_writes_fail();
     std::uint64_t seed = 1;
     std::uint64_t seconds = 300;
     std::uint64_t until_planet = 0;

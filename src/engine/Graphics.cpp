@@ -1,5 +1,7 @@
 #include "engine/Graphics.h"
 
+#include "engine/WholeFile.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -34,6 +38,52 @@ SDL_RendererFlip to_sdl_flip(Graphics::FlipDirection flip) {
     default:
         return SDL_FLIP_NONE;
     }
+}
+
+// An SDL stream that appends what is written to a string, so that an
+// encoder's output can be checked whole before any of it reaches a file.
+size_t append_to_string(SDL_RWops* stream, void const* bytes, size_t size, size_t count) {
+    auto* out = static_cast<std::string*>(stream->hidden.unknown.data1);
+    try {
+        out->append(static_cast<char const*>(bytes), size * count);
+    } catch (std::bad_alloc const&) {
+        return 0;
+    }
+    return count;
+}
+
+Sint64 string_size(SDL_RWops* stream) {
+    return static_cast<Sint64>(static_cast<std::string*>(stream->hidden.unknown.data1)->size());
+}
+
+// Only the end can be asked for: the stream is written in one pass.
+Sint64 string_seek(SDL_RWops* stream, Sint64 offset, int whence) {
+    Sint64 const end = string_size(stream);
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return end;
+    if (whence == RW_SEEK_SET && offset == end) return end;
+    return SDL_SetError("a picture being encoded cannot be sought in");
+}
+
+size_t read_nothing(SDL_RWops* /*stream*/, void* /*bytes*/, size_t /*size*/, size_t /*count*/) {
+    return 0;
+}
+
+int keep_string(SDL_RWops* /*stream*/) { return 0; }
+
+// The PNG of `picture`, or an empty string with SDL's error set.
+std::string encode_png(SDL_Surface* picture) {
+    std::string png;
+    std::unique_ptr<SDL_RWops, decltype(&SDL_FreeRW)> stream(SDL_AllocRW(), SDL_FreeRW);
+    if (!stream) return {};
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->size = string_size;
+    stream->seek = string_seek;
+    stream->read = read_nothing;
+    stream->write = append_to_string;
+    stream->close = keep_string;
+    stream->hidden.unknown.data1 = &png;
+    if (IMG_SavePNG_RW(picture, stream.get(), 0) != 0) return {};
+    return png;
 }
 
 // SDL falls back to a driver that shows nothing when it finds no display; the
@@ -201,8 +251,15 @@ std::string Graphics::save_picture(std::string const& path,
         auto* row = static_cast<Uint8*>(picture->pixels) + y * picture->pitch;
         for (int x = 0; x < config.width; ++x) row[x * 4 + 3] = 255;
     }
-    if (IMG_SavePNG(picture.get(), path.c_str()) != 0) return SDL_GetError();
-    return {};
+    return save_png(picture.get(), path);
+}
+
+std::string Graphics::save_png(SDL_Surface* picture, std::string const& path) {
+    // Encoded whole first, so that only a finished picture is written, and
+    // written so that a failure leaves no file.
+    std::string const png = encode_png(picture);
+    if (png.empty()) return SDL_GetError();
+    return WholeFile::write(path, png);
 }
 
 void Graphics::clear() { clear(0x000000FFu); }

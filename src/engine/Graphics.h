@@ -83,9 +83,11 @@ public:
     void blit_ex(std::string const& name, SDL_Rect const* source, SDL_Rect const* destination,
                  float angle, SDL_Point const* center, FlipDirection flip);
 
-    // Saves the logical picture that `draw` paints as a PNG. Returns an
-    // error line, empty on success.
+    // Saves the logical picture that `draw` paints as a PNG, whole or not at
+    // all (see WholeFile). Returns why it could not, empty on success.
     std::string save_picture(std::string const& path, std::function<void(Graphics&)> const& draw);
+    // Saves `picture` as a PNG in the same way.
+    static std::string save_png(SDL_Surface* picture, std::string const& path);
 
     void clear();
     void clear(unsigned int color);

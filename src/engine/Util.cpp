@@ -4,6 +4,7 @@
 #include "engine/SystemRandomSource.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 
@@ -88,6 +89,11 @@ int add_saturated(int timer, unsigned int elapsed) {
     long long const sum = static_cast<long long>(timer) + elapsed;
     return sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                  : static_cast<int>(sum);
+}
+
+void let_writes_fail() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace Util

@@ -46,4 +46,10 @@ inline int saturate_int(double value) {
 // A timer advanced by `elapsed` milliseconds, held at the largest int.
 int add_saturated(int timer, unsigned int elapsed);
 
+// A write to a pipe that nobody reads, or past the file-size limit, fails
+// (EPIPE, EFBIG) and is reported by what wrote it, as a full disk is, instead
+// of a signal ending the game. The entry point calls it before anything is
+// written.
+void let_writes_fail();
+
 }  // namespace Util

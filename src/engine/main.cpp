@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -259,8 +258,9 @@ int main(int argc, char** argv) {
     if (options.version) return print_out(program, CommandLine::version(), "version", 0);
 
     hold_standard_streams();
-    // A digest or recording written to a closed pipe fails with a message.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A digest, recording, setting or picture that cannot be written fails
+    // with a message, before anything of them is written.
+    Util::let_writes_fail();
     try {
         Setup setup = load_setup(program, options);
         if (options.replay) return play_replay(setup);

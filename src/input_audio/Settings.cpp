@@ -1,12 +1,12 @@
 #include "input_audio/Settings.h"
 
+#include "engine/FileMessages.h"
 #include "engine/Graphics.h"
 #include "engine/RegularFile.h"
 #include "engine/UnsignedNumber.h"
+#include "engine/WholeFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -290,12 +291,12 @@ std::vector<std::pair<std::string, Input::Button>> const& Settings::button_names
 
 Settings::Settings() {
     std::vector<std::string> ignored;
-    read(default_text(), "", ignored);
+    read(default_text(), "", ignored, 0);
 }
 
 Settings::Settings(std::string const& text, std::string const& file_name,
-                   std::vector<std::string>& messages) {
-    read(text, file_name, messages);
+                   std::vector<std::string>& messages, std::size_t most_messages) {
+    read(text, file_name, messages, most_messages);
 }
 
 Settings Settings::load(std::filesystem::path const& file, std::vector<std::string>& messages) {
@@ -303,22 +304,20 @@ Settings Settings::load(std::filesystem::path const& file, std::vector<std::stri
     if (!read.ok()) {
         Settings defaults;
         if (!read.missing()) {
-            messages.push_back(file.string() + ": cannot be read: " + read.error() +
-                               "; using the defaults");
+            messages.push_back(FileMessages::printable(
+                file.string() + ": cannot be read: " + read.error() + "; using the defaults"));
             defaults.unread = true;
         }
         return defaults;
     }
-    return Settings(read.bytes(), file.string(), messages);
+    return Settings(read.bytes(), file.string(), messages, FileMessages::kShown);
 }
 
 void Settings::read(std::string const& text, std::string const& file_name,
-                    std::vector<std::string>& messages) {
+                    std::vector<std::string>& messages, std::size_t most_messages) {
     // What the file does that the player may not expect, said in line order.
-    std::vector<std::pair<std::size_t, std::string>> notes;
-    auto const report = [&](std::size_t line, std::string const& what) {
-        notes.emplace_back(line, what);
-    };
+    FileMessages notes(file_name, most_messages);
+    auto const report = [&](std::size_t line, std::string const& what) { notes.add(line, what); };
     for (std::size_t device = 0; device < kDevices; ++device) {
         for (auto const& [code, button] : kind_of(device).defaults)
             bindings[device][code] = Binding{entry_of(button), 0};
@@ -342,10 +341,7 @@ void Settings::read(std::string const& text, std::string const& file_name,
         }
         keep_every_button_bound(device, key_lines[device].taken_by, report);
     }
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](auto const& a, auto const& b) { return a.first < b.first; });
-    for (auto const& [line, what] : notes)
-        messages.push_back(file_name + ":" + std::to_string(line) + ": " + what);
+    for (auto& message : notes.lines()) messages.push_back(std::move(message));
     for (auto const& [code, binding] : bindings[kKeys]) {
         if (is_quit(binding.entry)) {
             quitting.push_back(static_cast<SDL_Scancode>(code));
@@ -608,6 +604,13 @@ std::string Settings::save(std::filesystem::path const& file) const {
         return "Cannot save settings to " + file.string() + ": " + what;
     };
     if (unread) return failure("it could not be read, so it is left as it is");
+    std::string const bytes = text();
+    // A file the next start would refuse to read is never written.
+    if (bytes.size() > kMaxFileSize) {
+        return failure("it would be " + std::to_string(bytes.size()) +
+                       " bytes, over the limit of " + std::to_string(kMaxFileSize) +
+                       " the game reads, so it is left as it is");
+    }
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return failure(error.message());
@@ -616,43 +619,15 @@ std::string Settings::save(std::filesystem::path const& file) const {
     if (error) return failure(error.message());
     // The new file takes the old one's permissions, or the usual ones for a
     // new file under the umask.
-    mode_t mode = 0;
+    std::optional<mode_t> mode;
     struct stat info {};
     if (stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return failure("not a regular file");
         mode = info.st_mode & 07777;
-    } else if (errno == ENOENT) {
-        mode_t const mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    } else {
+    } else if (errno != ENOENT) {
         return failure(std::strerror(errno));
     }
-    std::string temporary = target.string() + ".XXXXXX";
-    int const descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) return failure(std::strerror(errno));
-    std::string const bytes = text();
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t const n = write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    bool whole = written == bytes.size();
-    int saved_errno = whole ? 0 : errno;
-    if (whole && (fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0)) {
-        whole = false;
-        saved_errno = errno;
-    }
-    close(descriptor);
-    if (whole && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        whole = false;
-        saved_errno = errno;
-    }
-    if (!whole) {
-        unlink(temporary.c_str());
-        return failure(saved_errno != 0 ? std::strerror(saved_errno) : "nothing was written");
-    }
+    std::string const error_line = WholeFile::write(target.string(), bytes, mode);
+    if (!error_line.empty()) return failure(error_line);
     return {};
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -17,9 +18,10 @@
 // ([keys]) and controller buttons ([pad]) of each logical button and those
 // that quit. A # or ; at the start of a line or after whitespace starts a
 // comment. Reading never fails: a bad line, an unknown entry and a key taken
-// from another button each give one message naming the line, and the rest of
-// the file still counts. Rewriting keeps every other line, comments and
-// unknown entries included, as it was, and a rewritten line its comment.
+// from another button each give one message naming the line (from a file, the
+// first few and a count of the rest), and the rest of the file still counts.
+// Rewriting keeps every other line, comments and unknown entries included, as
+// it was, and a rewritten line its comment.
 class Settings {
 public:
     static constexpr int kMaxVolume = 100;
@@ -30,11 +32,14 @@ public:
 
     // Defaults, laid out as the file the game writes when there is none.
     Settings();
-    // Reads `text`; messages name `file_name` and the line.
+    // Reads `text`; messages name `file_name` and the line, the first
+    // `most_messages` of them and then a count of the rest.
     Settings(std::string const& text, std::string const& file_name,
-             std::vector<std::string>& messages);
-    // Reads `file`; a missing file gives the defaults without a message, and
-    // one that is no regular file or too large gives them with one.
+             std::vector<std::string>& messages,
+             std::size_t most_messages = std::numeric_limits<std::size_t>::max());
+    // Reads `file`, with FileMessages::kShown messages at most; a missing file
+    // gives the defaults without a message, and one that is no regular file
+    // or too large gives them with one.
     static Settings load(std::filesystem::path const& file, std::vector<std::string>& messages);
 
     bool fullscreen() const;
@@ -62,8 +67,9 @@ public:
     // Writes text() to `file` through a temporary file that is then renamed,
     // so the file is always whole; it keeps the old file's permissions, and a
     // link keeps leading to the file it led to, which is the one rewritten. A
-    // file that was there but could not be read is never replaced. Returns an
-    // error line, empty on success.
+    // file that was there but could not be read is never replaced, nor is a
+    // file written that would be over kMaxFileSize. Returns an error line,
+    // empty on success.
     std::string save(std::filesystem::path const& file) const;
 
     // The button of a settings name ("up", "fullscreen") and back.
@@ -75,7 +81,7 @@ public:
 
 private:
     void read(std::string const& text, std::string const& file_name,
-              std::vector<std::string>& messages);
+              std::vector<std::string>& messages, std::size_t most_messages);
     std::string read_entry(std::string const& section, std::string const& key,
                            std::string const& value);
     // The binding sections, as indices: [keys] and [pad].

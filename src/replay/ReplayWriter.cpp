@@ -1,5 +1,6 @@
 #include "replay/ReplayWriter.h"
 
+#include "engine/WholeFile.h"
 #include "replay/ReplayFormat.h"
 
 #include <fcntl.h>
@@ -57,12 +58,7 @@ bool ReplayWriter::open(std::string const& name, unsigned int seed) {
             if (real) target = real.get();
         }
         // In the same folder, so that putting it in place is one rename.
-        std::string const stem = target + ".part" + std::to_string(getpid());
-        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            beside = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
-            fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-            if (fd < 0 && errno != EEXIST) break;
-        }
+        fd = WholeFile::create_beside(target, beside);
         if (fd < 0) {
             beside.clear();
             fail(std::strerror(errno));

@@ -4,6 +4,7 @@
 #include "engine/Screen.h"
 #include "support/Canvas.h"
 #include "support/Fading.h"
+#include "support/FileSizeLimit.h"
 #include "support/ListedFrames.h"
 #include "support/TempContent.h"
 
@@ -374,6 +375,34 @@ TEST_F(GameShell, AScreenshotThatCannotBeSavedIsReportedAndTheGameGoesOn) {
         << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_TRUE(game.step());
+}
+
+// A picture that the file-size limit cuts short, as a full disk would: one
+// line with the reason, no "saved", no file, and the game goes on.
+TEST(GameScreenshot, APictureCutShortByTheFileSizeLimitIsOneLineAndNoFile) {
+    TempContent content;
+    std::filesystem::path const folder = content.path("Pictures");
+    // Below the smallest PNG of a picture: its signature and header take 33.
+    LimitedRun const run = with_file_size_limit(40, [&] {
+        Game game(small_config());
+        game.set_screenshot_folder(folder);
+        game.get_input().bind_key(SDL_SCANCODE_F12, Input::Button::Screenshot);
+        if (!game.start(new CornersScreen())) return 1;
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = SDL_SCANCODE_F12;
+        SDL_PushEvent(&event);
+        return game.step() && game.step() ? 0 : 2;
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::string const start = "Cannot save a screenshot to " + (folder / "quelvane_").string();
+    std::string const end = ".png: File too large\n";
+    EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.size() - std::min(run.err.size(), end.size()), run.err.rfind(end)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(GameShell, LoopRunsUntilTheLastScreenLeavesAndReturnsZero) {

@@ -1,3 +1,4 @@
+#include "support/Signals.h"
 #include "support/TempContent.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -37,13 +42,19 @@ std::string read_text(char const* path) {
     return text.str();
 }
 
+// Whether `path` holds more than `size` bytes.
+bool grown(char const* path, std::uintmax_t size) {
+    std::error_code error;
+    return std::filesystem::file_size(path, error) > size && !error;
+}
+
 // Runs the game binary in the current directory with the environment changed
 // by `changes` (an empty value removes the variable) and `arguments` on its
-// command line. With `run_for` set, the game is asked to quit by SIGTERM after
-// that long, as a desktop would.
+// command line. With `ready` given, the game is asked to quit by SIGTERM, as
+// a desktop would, once `ready` says it has got far enough and it handles
+// the signal.
 Outcome run_game(std::map<std::string, std::string> const& changes,
-                 std::chrono::milliseconds run_for = std::chrono::milliseconds(0),
-                 std::vector<std::string> arguments = {}) {
+                 std::function<bool()> const& ready = {}, std::vector<std::string> arguments = {}) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string const variable = *entry;
@@ -67,6 +78,7 @@ Outcome run_game(std::map<std::string, std::string> const& changes,
     if (pid == 0) {
         dup2(out_file, STDOUT_FILENO);
         dup2(err_file, STDERR_FILENO);
+        default_dispositions();
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -75,7 +87,7 @@ Outcome run_game(std::map<std::string, std::string> const& changes,
 
     Outcome outcome;
     auto const start = std::chrono::steady_clock::now();
-    bool signalled = run_for.count() == 0;
+    bool signalled = !ready;
     int status = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -83,7 +95,7 @@ Outcome run_game(std::map<std::string, std::string> const& changes,
             outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
             break;
         }
-        if (!signalled && std::chrono::steady_clock::now() - start >= run_for) {
+        if (!signalled && ready() && catches(pid, SIGTERM)) {
             kill(pid, SIGTERM);
             signalled = true;
         }
@@ -129,12 +141,14 @@ TEST(Startup, OnAChosenHeadlessDriverTheGameRunsAndQuitsCleanly) {
     TempContent content;
     // The player's own settings stay out of it.
     std::string const config_home = std::filesystem::current_path().string();
+    // Asked to quit once its sound plays, which comes after its window.
     Outcome const outcome = run_game({{"XDG_CONFIG_HOME", config_home},
                                       {"SDL_VIDEODRIVER", "offscreen"},
                                       {"SDL_RENDER_DRIVER", "software"},
-                                      {"SDL_AUDIODRIVER", "dummy"},
+                                      {"SDL_AUDIODRIVER", "disk"},
+                                      {"SDL_DISKAUDIOFILE", "sound.raw"},
                                       {"ASAN_OPTIONS", without_leak_check()}},
-                                     std::chrono::milliseconds(3000));
+                                     [] { return grown("sound.raw", 0); });
     ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err.find("cannot open its window"), std::string::npos) << outcome.err;
@@ -156,13 +170,15 @@ TEST(Startup, FifosForSettingsAndAssetsAreNamedAndTheGamePlaysOn) {
     std::filesystem::create_directories(config_home / "quelvane");
     std::string const settings = (config_home / "quelvane/settings.ini").string();
     ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
-    Outcome const outcome = run_game({{"XDG_CONFIG_HOME", config_home.string()},
-                                      {"QUELVANE_DATA_DIR", ""},
-                                      {"SDL_VIDEODRIVER", "offscreen"},
-                                      {"SDL_RENDER_DRIVER", "software"},
-                                      {"SDL_AUDIODRIVER", "dummy"},
-                                      {"ASAN_OPTIONS", without_leak_check()}},
-                                     std::chrono::milliseconds(2000));
+    Outcome const outcome =
+        run_game({{"XDG_CONFIG_HOME", config_home.string()},
+                  {"QUELVANE_DATA_DIR", ""},
+                  {"SDL_VIDEODRIVER", "offscreen"},
+                  {"SDL_RENDER_DRIVER", "software"},
+                  {"SDL_AUDIODRIVER", "dummy"},
+                  {"ASAN_OPTIONS", without_leak_check()}},
+                 // Asked to quit once it has named the last of them.
+                 [] { return read_text("stderr.txt").find("title.png") != std::string::npos; });
     ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err,
@@ -178,7 +194,7 @@ TEST(Startup, HelpAndVersionGoToStandardOutputAndABadOptionFailsWithStatusTwo) {
     std::map<std::string, std::string> const no_display = {
         {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"ASAN_OPTIONS", without_leak_check()}};
     auto const run = [&](std::vector<std::string> arguments) {
-        return run_game(no_display, std::chrono::milliseconds(0), std::move(arguments));
+        return run_game(no_display, {}, std::move(arguments));
     };
 
     Outcome const help = run({"--help"});
@@ -242,7 +258,7 @@ struct Goldens {
 TEST(Startup, AFastReplayNeedsNoDisplayAndPrintsTheDigestOfItsEnd) {
     Goldens const goldens;
     TempContent content;
-    Outcome const outcome = run_game(goldens.headless(), std::chrono::milliseconds(0),
+    Outcome const outcome = run_game(goldens.headless(), {},
                                      {"--replay", goldens.replay("first-landing.qvr"), "--fast"});
     ASSERT_TRUE(outcome.exited) << outcome.status << "\n" << outcome.err;
     EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -256,14 +272,14 @@ TEST(Startup, AGameRecordedFromTheClockReplaysToTheSameDigest) {
     environment["SDL_VIDEODRIVER"] = "offscreen";
     environment["SDL_RENDER_DRIVER"] = "software";
     environment["SDL_AUDIODRIVER"] = "dummy";
-    Outcome const recorded = run_game(environment, std::chrono::milliseconds(1500),
+    // Asked to quit once its first frames are on the disk.
+    Outcome const recorded = run_game(environment, [] { return grown("game.qvr", 30); },
                                       {"--seed", "5", "--record", "game.qvr"});
     ASSERT_TRUE(recorded.exited) << recorded.status << "\n" << recorded.err;
     EXPECT_EQ(recorded.status, 0) << recorded.err;
     ASSERT_EQ(recorded.out.rfind("digest: ", 0), 0u) << recorded.out;
 
-    Outcome const replayed =
-        run_game(goldens.headless(), std::chrono::milliseconds(0), {"--replay=game.qvr", "--fast"});
+    Outcome const replayed = run_game(goldens.headless(), {}, {"--replay=game.qvr", "--fast"});
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(replayed.out, recorded.out);
 }
@@ -284,8 +300,7 @@ TEST(Startup, ABadReplayOrRecordingFileFailsWithStatusTwoAndOneLine) {
                            {{"--replay", folder}, "is a folder"},
                            {{"--replay", "content/absent.qvr"}, "No such file or directory"},
                            {{"--record", folder}, "Is a directory"}}) {
-        Outcome const outcome =
-            run_game(goldens.headless(), std::chrono::milliseconds(0), c.arguments);
+        Outcome const outcome = run_game(goldens.headless(), {}, c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.arguments.back();
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err.rfind("quelvane: cannot re", 0), 0u) << outcome.err;

@@ -1,4 +1,5 @@
 #include "input_audio/Settings.h"
+#include "support/FileSizeLimit.h"
 #include "support/Mutator.h"
 #include "support/TempFolder.h"
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -594,6 +596,75 @@ TEST_F(SettingsOnDisk, AFileThatCouldNotBeReadIsNeverReplaced) {
               "Cannot save settings to " + later.string() + ": not a regular file");
     EXPECT_TRUE(fs::is_fifo(later));
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);
+}
+
+// A rewrite that would take the file past what the game reads is refused,
+// so that the player's settings never stop applying; up to the limit, it is
+// written and read back.
+TEST_F(SettingsOnDisk, ARewriteNeverWritesAFileTheGameWouldRefuseToRead) {
+    fs::path const file = root / "settings.ini";
+    std::vector<std::string> messages;
+    std::string const head = Settings().text() + "# ";
+    Settings probe(head + "\n", "settings.ini", messages);
+    probe.set_window_size({1024, 896});
+    std::size_t const growth = probe.text().size() - head.size() - 1;
+    for (std::size_t const over : {0u, 1u}) {
+        std::string const text =
+            head + std::string(Settings::kMaxFileSize - growth - head.size() - 1 + over, 'x') +
+            "\n";
+        std::ofstream(file, std::ios::binary) << text;
+        Settings settings = Settings::load(file, messages);
+        ASSERT_TRUE(messages.empty()) << messages[0];
+        settings.set_window_size({1024, 896});
+        std::string const error = settings.save(file);
+        if (over == 0) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(fs::file_size(file), Settings::kMaxFileSize);
+            EXPECT_EQ(Settings::load(file, messages).window_size().x, 1024);
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_EQ(error, "Cannot save settings to " + file.string() +
+                                 ": it would be 1048577 bytes, over the limit of 1048576 the "
+                                 "game reads, so it is left as it is");
+            EXPECT_EQ(read(file), text);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+    }
+}
+
+// A file-size limit is said as a full disk is, and the old file stays whole.
+TEST_F(SettingsOnDisk, AFileSizeLimitIsOneLineAndLeavesTheOldFileWhole) {
+    fs::path const file = root / "settings.ini";
+    std::ofstream(file) << "[audio]\nmusic_volume = 30\n";
+    std::vector<std::string> messages;
+    Settings settings = Settings::load(file, messages);
+    settings.set_fullscreen(true);
+    LimitedRun const run = with_file_size_limit(40, [&] {
+        std::fputs(settings.save(file).c_str(), stdout);
+        return 0;
+    });
+    EXPECT_EQ(run.status, 0) << "a write past the limit must fail, not kill";
+    EXPECT_EQ(run.out, "Cannot save settings to " + file.string() + ": File too large");
+    EXPECT_EQ(read(file), "[audio]\nmusic_volume = 30\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+// A file of a thousand bad lines, the first of them quoting a terminal
+// escape: the first few lines, escaped, and a count of the rest.
+TEST_F(SettingsOnDisk, ManyBadLinesGiveAFewEscapedLinesAndACount) {
+    fs::path const file = root / "settings.ini";
+    std::string text = "\x1b[31mred = 1\n";
+    for (int line = 0; line < 999; ++line) text += "garbage\n";
+    std::ofstream(file) << text;
+    std::vector<std::string> messages;
+    Settings const settings = Settings::load(file, messages);
+    ASSERT_EQ(messages.size(), 6u);
+    EXPECT_EQ(messages[0], file.string() +
+                               ":1: unknown setting '\\x1b[31mred' before any section; kept in "
+                               "the file but not used");
+    EXPECT_EQ(messages[4], file.string() + ":5: expected 'name = value'; the line is ignored");
+    EXPECT_EQ(messages[5], file.string() + ": 995 more messages not shown");
+    EXPECT_EQ(settings.text(), text);
 }
 
 struct Special {

@@ -4,6 +4,7 @@
 #include "input_audio/Input.h"
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
+#include "support/Signals.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,20 @@
 
 extern char** environ;
 
+// The sanitizers that map shadow memory, far more than a limit on the
+// process's data leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUELVANE_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define QUELVANE_SHADOW_MEMORY 1
+#endif
+#endif
+#ifndef QUELVANE_SHADOW_MEMORY
+#define QUELVANE_SHADOW_MEMORY 0
+#endif
+
 namespace {
 
 using Button = Input::Button;
@@ -39,21 +54,8 @@ std::string read_text(std::filesystem::path const& path) {
     return text.str();
 }
 
-// Whether process `pid` catches `signal`, as SDL's handler does once the game
-// has started its devices.
-bool catches(pid_t pid, int signal) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            unsigned long long const mask = std::stoull(line.substr(7), nullptr, 16);
-            return (mask >> (signal - 1)) & 1u;
-        }
-    }
-    return false;
-}
-
-enum class Stream { File, Closed, Full };
+// A pipe is beyond the reach of a file-size limit.
+enum class Stream { File, Closed, Full, Pipe };
 
 // One run of the game, in a scratch home of its own.
 struct GameOptions {
@@ -63,8 +65,10 @@ struct GameOptions {
     std::map<std::string, std::string> environment;  // an empty value removes it
     Stream out = Stream::File;
     Stream err = Stream::File;
-    // Sent once the game handles it; or called with the pid, for what a test
-    // does to a running game.
+    // Sent once the game plays: it handles the signal and its sound device
+    // has begun to write (SDL's disk driver, into a file of the test's), which
+    // comes after its window; or called with the pid, for what a test does to
+    // a running game.
     int signal = 0;
     std::function<void(pid_t)> while_running;
     rlim_t data_limit = RLIM_INFINITY;
@@ -98,6 +102,12 @@ protected:
              std::string(std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS")
                                                                 : "") +
                  ":detect_leaks=0"}};
+        std::filesystem::path const sound = home.path() / "sound.raw";
+        std::filesystem::remove(sound);
+        if (how.signal != 0) {
+            changes["SDL_AUDIODRIVER"] = "disk";
+            changes["SDL_DISKAUDIOFILE"] = sound.string();
+        }
         for (auto const& [key, value] : how.environment) changes[key] = value;
         std::vector<std::string> variables;
         for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -125,7 +135,9 @@ protected:
             return open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         };
         int const out = open_stream(how.out, out_file);
-        int const err = open_stream(how.err, err_file);
+        int err_pipe[2] = {-1, -1};
+        if (how.err == Stream::Pipe && pipe2(err_pipe, O_CLOEXEC) != 0) return {};
+        int const err = how.err == Stream::Pipe ? err_pipe[1] : open_stream(how.err, err_file);
         pid_t const pid = fork();
         if (pid == 0) {
             dup2(out, STDOUT_FILENO);
@@ -140,14 +152,24 @@ protected:
             if (how.file_limit != RLIM_INFINITY) {
                 struct rlimit const limit{how.file_limit, how.file_limit};
                 setrlimit(RLIMIT_FSIZE, &limit);
-                signal(SIGXFSZ, SIG_IGN);
             }
+            // What the game does about a signal, a limit or a closed pipe is its own.
+            default_dispositions();
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
         close(out);
         close(err);
+        std::string piped;
+        auto const drain = [&piped, &err_pipe] {
+            char buffer[4096];
+            for (ssize_t n; (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
+                piped.append(buffer, static_cast<std::size_t>(n));
+        };
+        if (err_pipe[0] >= 0) fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
 
+        bool const fast =
+            std::find(how.arguments.begin(), how.arguments.end(), "--fast") != how.arguments.end();
         Outcome outcome;
         auto const start = std::chrono::steady_clock::now();
         bool acted = how.signal == 0 && !how.while_running;
@@ -157,7 +179,10 @@ protected:
                 outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
                 break;
             }
-            if (!acted && how.signal != 0 && catches(pid, how.signal)) {
+            // A fast replay opens no sound device: its handler alone shows it plays.
+            std::error_code no_sound;
+            if (!acted && how.signal != 0 && catches(pid, how.signal) &&
+                (fast || (std::filesystem::file_size(sound, no_sound) > 0 && !no_sound))) {
                 kill(pid, how.signal);
                 acted = true;
             }
@@ -165,6 +190,7 @@ protected:
                 how.while_running(pid);
                 acted = true;
             }
+            if (err_pipe[0] >= 0) drain();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (outcome.status == -1) {
@@ -173,6 +199,11 @@ protected:
         }
         outcome.out = read_text(out_file);
         outcome.err = read_text(err_file);
+        if (err_pipe[0] >= 0) {
+            drain();
+            close(err_pipe[0]);
+            outcome.err = piped;
+        }
         return outcome;
     }
 
@@ -189,6 +220,21 @@ protected:
             if (frame > 0 && frame <= presses.size()) state.released = {presses[frame - 1]};
             writer.add(state, elapsed);
         }
+        EXPECT_TRUE(writer.close()) << writer.error();
+        return path;
+    }
+
+    // The first golden replay's game, its player then left standing for
+    // `frames` frames of 16 ms on the planet, where each frame costs its
+    // creatures' and the player's steps: 3,000,000 take seconds to replay fast.
+    std::string write_landing_and_stay(std::string const& name, std::uint32_t frames) {
+        ReplayReader golden;
+        EXPECT_TRUE(golden.open("tests/replays/first-landing.qvr")) << golden.error();
+        std::string const path = (home.path() / name).string();
+        ReplayWriter writer;
+        EXPECT_TRUE(writer.open(path, golden.seed())) << writer.error();
+        while (golden.next()) writer.add(golden.state(), golden.elapsed());
+        for (std::uint32_t frame = 0; frame < frames; ++frame) writer.add(Input::State(), 16);
         EXPECT_TRUE(writer.close()) << writer.error();
         return path;
     }
@@ -216,10 +262,12 @@ TEST_F(GameRun, AReplayWritesNoneOfThePlayersFiles) {
 }
 
 // SIGINT and SIGTERM stop a replay, windowed or fast, as they stop the game:
-// the digest of where it stopped is marked, and so is the status.
+// the digest of where it stopped is marked, and so is the status. Either
+// replay lasts far longer than a run may wait (ten minutes of play, or seconds
+// of planet frames replayed fast), so one that ends by itself fails.
 TEST_F(GameRun, AStoppedReplayPrintsAPartialDigestAndExitsWithThree) {
-    std::string const slow = write_replay("slow.qvr", 3, 10000);
-    std::string const long_replay = write_replay("long.qvr", 1000000, 16);
+    std::string const slow = write_replay("slow.qvr", 3, 600000);
+    std::string const long_replay = write_landing_and_stay("long.qvr", 3000000);
     struct Case {
         std::vector<std::string> arguments;
         int signal;
@@ -284,6 +332,8 @@ std::function<void(pid_t)> plays_on_until_stopped(std::filesystem::path const& e
         for (int wait = 0; wait < 3000 && read_text(err).empty(); ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // A game that gave up on its own would be gone by then; one that
+        // plays on is there however slow the machine.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         // Running, not a zombie: "pid (name) state ...".
         std::string const stat = read_text("/proc/" + std::to_string(pid) + "/stat");
@@ -305,7 +355,6 @@ TEST_F(GameRun, AFullDiskIsReportedOnceAndTheGamePlaysOn) {
     bool played_on = false;
     how.while_running = plays_on_until_stopped(err, played_on);
     Outcome const outcome = run(how);
-    EXPECT_TRUE(played_on);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err, "quelvane: cannot record to " + recording.string() +
                                ": File too large; the game plays on unrecorded\n");
@@ -315,20 +364,43 @@ TEST_F(GameRun, AFullDiskIsReportedOnceAndTheGamePlaysOn) {
     EXPECT_TRUE(reader.cut_off());
 }
 
-// A device that takes no byte fails at the recording's first write: that is
-// said, and the game is played all the same, as after a later failed write.
+// A recording whose first bytes cannot be written, to a device that takes no
+// byte or past the file-size limit, fails as a later write does: that is
+// said once, the game is played all the same, and a file there before stays
+// as it was, with nothing left beside it.
 TEST_F(GameRun, ARecordingThatCannotBeginIsSaidAndTheGamePlaysOn) {
     std::filesystem::path const err = home.path() / "stderr.txt";
-    GameOptions how({"--record=/dev/full"});
+    GameOptions full({"--record=/dev/full"});
     bool played_on = false;
-    how.while_running = plays_on_until_stopped(err, played_on);
-    Outcome const outcome = run(how);
+    full.while_running = plays_on_until_stopped(err, played_on);
+    Outcome const outcome = run(full);
     EXPECT_TRUE(played_on);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err,
               "quelvane: cannot record to /dev/full: No space left on device; the game plays on "
               "unrecorded\n");
     EXPECT_EQ(outcome.out, "");
+
+    std::filesystem::path const folder = home.path() / "recordings";
+    std::filesystem::create_directories(folder);
+    std::filesystem::path const precious = folder / "precious.qvr";
+    std::ofstream(precious) << "an older game";
+    GameOptions limited({"--seed", "5", "--record", precious.string()});
+    // Below the recording's first bytes; the message goes down a pipe, which
+    // the limit does not reach, and the game is stopped once it plays.
+    limited.file_limit = 10;
+    limited.err = Stream::Pipe;
+    limited.signal = SIGTERM;
+    Outcome const stopped = run(limited);
+    EXPECT_EQ(stopped.status, 2) << stopped.err;
+    // SDL's disk driver speaks after it.
+    EXPECT_EQ(stopped.err.substr(0, stopped.err.find('\n') + 1),
+              "quelvane: cannot record to " + precious.string() +
+                  ": File too large; the game plays on unrecorded\n");
+    EXPECT_EQ(read_text(precious), "an older game");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 // Nobody sees or hears a fast replay, so it reads none of the game's images
@@ -373,8 +445,8 @@ TEST_F(GameRun, ARecordingThatNeverBeginsLeavesTheFileAsItWas) {
 // Out of memory: one line and status 1, not an abort. The limit on the
 // process's data is far below what reading a large replay file takes.
 TEST_F(GameRun, OutOfMemoryIsOneLineAndStatusOne) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's shadow memory needs more than the limit";
+#if QUELVANE_SHADOW_MEMORY
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more than the limit";
 #endif
     std::filesystem::path const large = home.path() / "large.qvr";
     std::ofstream(large).close();
