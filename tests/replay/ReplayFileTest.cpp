@@ -9,7 +9,9 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -480,17 +482,28 @@ TEST_F(ReplayFile, AWriteThatFailsIsReportedOnceAndKeepsWhatWasWritten) {
 TEST_F(ReplayFile, FilesThatCannotTakeARecordingAreRefusedAtOnce) {
     std::string const fifo = folder.path("fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A socket in the file system cannot be opened at all.
+    std::string const socket_name = folder.path("socket").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_name.size(), sizeof address.sun_path);
+    socket_name.copy(address.sun_path, socket_name.size());
+    int const listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr const*>(&address), sizeof address), 0);
     struct Case {
         std::string name;
         char const* says;
     };
     for (Case const& c : {Case{fifo, "a pipe that nothing reads from"},
+                          Case{socket_name, "No such device or address"},
                           Case{"/dev/full", "No space left on device"},
                           Case{folder.path("").string(), "Is a directory"}}) {
         ReplayWriter writer;
         EXPECT_FALSE(writer.open(c.name, 1)) << c.name;
         EXPECT_NE(writer.error().find(c.says), std::string::npos) << writer.error();
     }
+    close(listener);
 }
 
 // With the standard input closed, the recording must not become it.
