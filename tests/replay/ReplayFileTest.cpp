@@ -175,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBytes{"NewerVersion", header(3) + end(0), "version 3"},
         BadBytes{"NoEnd", header() + std::string("\0\x10", 2), "end of the recording is missing"},
         BadBytes{"CutCount", header() + "\x80" + le(0, 2), "truncated"},
+        BadBytes{"CountShortByOneByte", header() + "\x80" + le(0, 3), "truncated"},
         BadBytes{"CountTooHigh", header() + end(4000000000u), "says 4000000000 frames"},
         BadBytes{"CountTooLow", header() + std::string("\0\x10\0\x10", 4) + end(1), "holds 2"},
         BadBytes{"TrailingBytes", header() + end(0) + "x", "after the end"},
