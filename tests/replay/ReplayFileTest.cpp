@@ -352,6 +352,11 @@ TEST_F(ReplayFile, FilesThatAreNoReplaysAreRefusedByName) {
     ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(ReplayFormat::kMaxFileSize + 1)), 0);
     EXPECT_FALSE(reader.open(large));
     EXPECT_NE(reader.error().find("too large"), std::string::npos) << reader.error();
+    // At the limit it is read, and refused for what it holds.
+    std::ofstream(large, std::ios::trunc) << "not a replay";
+    ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(ReplayFormat::kMaxFileSize)), 0);
+    EXPECT_FALSE(reader.open(large));
+    EXPECT_NE(reader.error().find("wrong magic"), std::string::npos) << reader.error();
 
     write_file(path, 1, varied_frames());
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
