@@ -1,4 +1,5 @@
 #include "actors/Player.h"
+#include "actors/PlayerCommands.h"
 #include "support/SdlAudio.h"
 #include "support/TilePicture.h"
 
@@ -135,6 +136,59 @@ TEST_F(PlayerTest, HorizontalBoxSparesTheFeetAndTheHead) {
         }
         EXPECT_EQ(player.y, c.feet) << c.what;
     }
+}
+
+// Holding Down ducks: the box loses its top 4 pixels, so a ducking glide
+// passes under a ledge 22 pixels above the feet that stops a standing one,
+// and on the ground the walk runs down under friction until Down is let go.
+TEST_F(PlayerTest, HoldingDownDucksUnderALedgeAndStopsTheWalk) {
+    TilePicture const ledge({"P..B"}, 100, 101, 0.0);
+    double const block_left = 16 * 103;
+    for (bool const down : {false, true}) {
+        Player player;
+        player.set_position(ledge.feet_x('P'), 1632 + 22);
+        player.grounded = false;
+        player.vx = 0.14;
+        PlayerCommands::Buttons buttons;
+        buttons.right = true;
+        buttons.down = down;
+        for (int i = 0; i < 40; ++i) {
+            PlayerCommands::apply(player, *ledge, buttons, false);
+            EXPECT_EQ(player.height(), down ? 28 : 32) << down;
+            run(player, *ledge, 1);
+        }
+        if (down) {
+            EXPECT_GT(player.x, block_left + 16 + 8) << "ducking passes under";
+        } else {
+            EXPECT_EQ(player.x, block_left - 8) << "standing is stopped";
+        }
+    }
+
+    TilePicture const floor({"P........................", "#########################"});
+    Player walker;
+    walker.set_position(floor.feet_x('P'), floor.feet_y('P'));
+    PlayerCommands::Buttons buttons;
+    buttons.right = true;
+    for (int i = 0; i < 20; ++i) {
+        PlayerCommands::apply(walker, *floor, buttons, false);
+        run(walker, *floor, 1);
+    }
+    ASSERT_TRUE(walker.grounded);
+    double const walking = walker.vx;
+    ASSERT_GT(walking, 0);
+    buttons.down = true;
+    for (int i = 0; i < 60; ++i) {
+        PlayerCommands::apply(walker, *floor, buttons, false);
+        run(walker, *floor, 1);
+    }
+    EXPECT_EQ(walker.vx, 0) << "holding Down with Right stops the walk";
+    EXPECT_EQ(walker.sprite(), 4) << "the ducking frame";
+    EXPECT_EQ(walker.hitbox().top, walker.y - 28);
+    buttons.down = false;
+    PlayerCommands::apply(walker, *floor, buttons, false);
+    run(walker, *floor, 1);
+    EXPECT_GT(walker.vx, 0) << "letting Down go walks again";
+    EXPECT_EQ(walker.hitbox().top, walker.y - 32);
 }
 
 TEST_F(PlayerTest, HittingACeilingWhileRisingStopsWithTheFeet28Below) {

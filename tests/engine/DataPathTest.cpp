@@ -75,6 +75,24 @@ TEST_F(DataPathTest, WithNothingFoundTheGameKeepsItsOldFolderAndNamesEveryPlace)
     }
 }
 
+TEST_F(DataPathTest, TheMissingMessageListsThePlacesInOrderWithAndBeforeTheLast) {
+    std::string const installed_folder = installed(dir("prefix/bin") + "/");
+    struct Case {
+        DataPath path;
+        std::string message;
+    } const cases[] = {
+        {locate(dir("override").c_str()),
+         "No game data found; looked in " + dir("override/") + ", " + dir("work/content/") + ", " +
+             installed_folder + " and " + dir("prefix/bin/content/")},
+        {locate(nullptr), "No game data found; looked in " + dir("work/content/") + ", " +
+                              installed_folder + " and " + dir("prefix/bin/content/")},
+        {DataPath::locate(dir("override").c_str(), "", ""),
+         "No game data found; looked in " + dir("override/") + " and content/"},
+        {DataPath::locate(nullptr, "", ""), "No game data found; looked in content/"},
+    };
+    for (Case const& c : cases) EXPECT_EQ(c.path.missing_message(), c.message);
+}
+
 TEST(DataPath, AnEmptyWorkingDirectoryAndNoExecutableFolderGiveTheRelativeFolderAlone) {
     DataPath const path = DataPath::locate(nullptr, "", "");
     EXPECT_EQ(path.searched(), std::vector<std::string>{"content/"});

@@ -74,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                    60,
                    {0, 0, 20, 0, 0},
                    {k60, k60, 20, 2 * k60 - 20}},
-        // ...but no rush of short frames follows a long one: a new schedule starts.
+        // ...up to a quarter of a slot late; a frame later than that starts a new schedule...
+        PacingCase{"AFrameOverAQuarterOfASlotLateStartsANewSchedule",
+                   false,
+                   60,
+                   {0, 0, k60 + 6, 0, 0},
+                   {k60, k60, k60 + 6, k60}},
+        // ...and no rush of short frames follows a long one.
         PacingCase{"AHeavyFrameStartsANewSchedule", false, 60, {0, 40, 0, 0}, {k60, 40, k60}}),
     [](auto const& info) { return info.param.name; });
 

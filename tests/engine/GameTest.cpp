@@ -19,7 +19,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -359,6 +361,54 @@ TEST_F(GameShell, F12SavesTheLogicalPictureEvenFullScreenAndFTellsItsListener) {
         EXPECT_EQ(at(62, 63), 0x000000FFu);
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(picture);
+    }
+}
+
+// Shots taken within one second are named quelvane_<time>.png, then _2, _3:
+// every second the shot could fall in already holds the shots listed, so the
+// new one is numbered the same whenever the step runs.
+TEST_F(GameShell, AnotherShotInTheSameSecondTakesTheNextNumber) {
+    struct Case {
+        std::vector<std::string> earlier;
+        std::string suffix;
+    } const cases[] = {{{""}, "_2"}, {{"", "_2"}, "_3"}, {{"", "_2", "_3"}, "_4"}};
+    game.get_input().bind_key(SDL_SCANCODE_F12, Input::Button::Screenshot);
+    ASSERT_TRUE(game.start(new CornersScreen()));
+    int shelf = 0;
+    for (Case const& c : cases) {
+        std::filesystem::path const folder = content.path("shots" + std::to_string(++shelf));
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> seconds;
+        std::time_t const now = std::time(nullptr);
+        for (std::time_t t = now - 1; t <= now + 60; ++t) {
+            std::tm local{};
+            localtime_r(&t, &local);
+            char stamp[32];
+            std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+            seconds.push_back(std::string("quelvane_") + stamp);
+            for (std::string const& suffix : c.earlier)
+                std::ofstream(folder / (seconds.back() + suffix + ".png")) << "earlier";
+        }
+        game.set_screenshot_folder(folder);
+        push_key(SDL_SCANCODE_F12);
+        ASSERT_TRUE(game.step());
+
+        std::vector<std::string> made;
+        for (auto const& entry : std::filesystem::directory_iterator(folder)) {
+            std::string const name = entry.path().filename().string();
+            std::ifstream in(entry.path());
+            std::string first;
+            std::getline(in, first);
+            if (first != "earlier") made.push_back(name);
+        }
+        ASSERT_EQ(made.size(), 1u) << c.suffix;
+        std::string const stem = made[0].substr(0, made[0].size() - c.suffix.size() - 4);
+        EXPECT_EQ(made[0], stem + c.suffix + ".png");
+        EXPECT_NE(std::find(seconds.begin(), seconds.end(), stem), seconds.end()) << made[0];
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()),
+                  static_cast<long>(seconds.size() * c.earlier.size() + 1))
+            << "the earlier shots are all kept";
     }
 }
 

@@ -37,6 +37,8 @@ TEST_F(UserFoldersTest, ScreenshotsGoToThePicturesFolderOfUserDirsElsePictures) 
     EXPECT_EQ(folders.screenshots(), home / "Bilder/Quelvane");
     user_dirs("XDG_PICTURES_DIR=\"/srv/photos\"\n");
     EXPECT_EQ(folders.screenshots(), fs::path("/srv/photos/Quelvane"));
+    user_dirs("XDG_PICTURES_DIR=\"$HOME\"\n");
+    EXPECT_EQ(folders.screenshots(), home / "Quelvane");
     // A commented or malformed entry is no entry.
     user_dirs("#XDG_PICTURES_DIR=\"/srv/photos\"\nXDG_PICTURES_DIR=\"relative\"\n");
     EXPECT_EQ(folders.screenshots(), home / "Pictures/Quelvane");

@@ -122,6 +122,7 @@ TEST_F(AudioTest, RandomSamplePlaysEachNumberedVariant) {
     testing::internal::CaptureStderr();
     for (int i = 0; i < 64; ++i) audio.play_random_sample("crystal.wav", 2);
     for (int i = 0; i < 400; ++i) audio.play_random_sample("beep.wav", 12);
+    for (int i = 0; i < 3; ++i) audio.play_random_sample("nope.wav", 1);
     const std::string errors = testing::internal::GetCapturedStderr();
 
     // None of the variants exist here, so each one tried shows up exactly once.
@@ -131,9 +132,11 @@ TEST_F(AudioTest, RandomSamplePlaysEachNumberedVariant) {
         EXPECT_EQ(count(errors, "content/beep" + std::to_string(variant) + ".wav: "), 1u)
             << variant;
     }
-    EXPECT_EQ(count(errors, "\n"), 14u) << errors;
+    EXPECT_EQ(count(errors, "content/nope0.wav: "), 1u) << "one variant is the first";
+    EXPECT_EQ(count(errors, "\n"), 15u) << errors;
     EXPECT_EQ(audio.times_played("crystal.wav"), 64u);
     EXPECT_EQ(audio.times_played("beep.wav"), 400u);
+    EXPECT_EQ(audio.times_played("nope.wav"), 3u);
     EXPECT_EQ(audio.times_played("crystal0.wav"), 0u);
 }
 

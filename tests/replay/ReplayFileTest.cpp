@@ -9,7 +9,9 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBytes{"NewerVersion", header(3) + end(0), "version 3"},
         BadBytes{"NoEnd", header() + std::string("\0\x10", 2), "end of the recording is missing"},
         BadBytes{"CutCount", header() + "\x80" + le(0, 2), "truncated"},
+        BadBytes{"CountShortByOneByte", header() + "\x80" + le(0, 3), "truncated"},
         BadBytes{"CountTooHigh", header() + end(4000000000u), "says 4000000000 frames"},
         BadBytes{"CountTooLow", header() + std::string("\0\x10\0\x10", 4) + end(1), "holds 2"},
         BadBytes{"TrailingBytes", header() + end(0) + "x", "after the end"},
@@ -349,6 +352,11 @@ TEST_F(ReplayFile, FilesThatAreNoReplaysAreRefusedByName) {
     ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(ReplayFormat::kMaxFileSize + 1)), 0);
     EXPECT_FALSE(reader.open(large));
     EXPECT_NE(reader.error().find("too large"), std::string::npos) << reader.error();
+    // At the limit it is read, and refused for what it holds.
+    std::ofstream(large, std::ios::trunc) << "not a replay";
+    ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(ReplayFormat::kMaxFileSize)), 0);
+    EXPECT_FALSE(reader.open(large));
+    EXPECT_NE(reader.error().find("wrong magic"), std::string::npos) << reader.error();
 
     write_file(path, 1, varied_frames());
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
@@ -480,16 +488,27 @@ TEST_F(ReplayFile, AWriteThatFailsIsReportedOnceAndKeepsWhatWasWritten) {
 TEST_F(ReplayFile, FilesThatCannotTakeARecordingAreRefusedAtOnce) {
     std::string const fifo = folder.path("fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A socket in the file system cannot be opened at all.
+    std::string const socket_name = folder.path("socket").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_name.size(), sizeof address.sun_path);
+    socket_name.copy(address.sun_path, socket_name.size());
+    int const listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr const*>(&address), sizeof address), 0);
     struct Case {
         std::string name;
         char const* says;
     };
     for (Case const& c : {Case{fifo, "a pipe that nothing reads from"},
+                          Case{socket_name, "No such device or address"},
                           Case{folder.path("").string(), "Is a directory"}}) {
         ReplayWriter writer;
         EXPECT_FALSE(writer.open(c.name, 1)) << c.name;
         EXPECT_NE(writer.error().find(c.says), std::string::npos) << writer.error();
     }
+    close(listener);
 }
 
 // A device that takes no byte fails at the header as a full disk does

@@ -147,6 +147,18 @@ TEST_F(PlanetDrawingTest, MenuVeilAndSlidingPanel) {
     const std::uint32_t veiled = ScreenRig::at(picture, sx, sy);
     EXPECT_NEAR(channel(veiled, 24), blend(0, 0x22, 0x55), 2);
     EXPECT_NEAR(channel(veiled, 8), blend(0, 0x34, 0x55), 2);
+    // The veil covers the picture to its last pixel on every side.
+    auto const stars = star_pixels();
+    std::vector<std::pair<int, int>> bare;
+    for (int i = 0; i < 512; ++i) {
+        for (auto [x, y] : {std::pair{0, i * 447 / 511}, std::pair{511, i * 447 / 511},
+                            std::pair{i, 0}, std::pair{i, 447}}) {
+            if (!stars.count({x, y}) && ScreenRig::at(picture, x, y) != veiled)
+                bare.push_back({x, y});
+        }
+    }
+    EXPECT_TRUE(bare.empty()) << bare.size() << " edge pixels unveiled, the first at "
+                              << bare.front().first << "," << bare.front().second;
     EXPECT_EQ(ScreenRig::at(picture, 6, 6), kGauge) << "the HUD stays over the veil";
     EXPECT_NE(ScreenRig::at(picture, 200, 447), kPanel) << "the panel starts below the picture";
 
@@ -181,12 +193,14 @@ TEST_F(PlanetDrawingTest, TeleportGlowThenWhiteFade) {
 
     int const cx = static_cast<int>(screen->get_camera().x);
     int const cy = static_cast<int>(screen->get_camera().y);
-    const Rect box = screen->get_player().hitbox();
-    int const left = static_cast<int>(box.left) - cx;
-    int const top = static_cast<int>(box.top) - cy;
-    int const right = static_cast<int>(box.right) - cx;
-    int const bottom = static_cast<int>(box.bottom) - cy;
-    ASSERT_TRUE(left >= 0 && right < 512 && top >= 0 && bottom < 448);
+    // The glow covers the standing player's 16 x 32 pixels about its feet, and no more.
+    Player const& player = screen->get_player();
+    ASSERT_FALSE(player.ducking);
+    int const left = static_cast<int>(player.x - 8) - cx;
+    int const top = static_cast<int>(player.y - 32) - cy;
+    int const right = static_cast<int>(player.x + 8) - cx;
+    int const bottom = static_cast<int>(player.y) - cy;
+    ASSERT_TRUE(left >= 1 && right < 512 && top >= 1 && bottom < 448);
     auto picture = draw();
     auto const stars = star_pixels();
     for (auto [x, y] : {std::pair{left, top}, std::pair{right - 1, bottom - 1}}) {
@@ -196,8 +210,11 @@ TEST_F(PlanetDrawingTest, TeleportGlowThenWhiteFade) {
         EXPECT_NEAR(channel(pixel, 16), blend(0xCC, 0x20, 127), 2);
         EXPECT_NEAR(channel(pixel, 8), blend(0x33, 0x34, 127), 2);
     }
-    if (!stars.count({right, top})) {
-        EXPECT_EQ(ScreenRig::at(picture, right, top), kSky);
+    for (auto [x, y] : {std::pair{right, top}, std::pair{left - 1, top}, std::pair{left, top - 1},
+                        std::pair{left - 1, bottom - 1}, std::pair{right - 1, bottom}}) {
+        if (!stars.count({x, y})) {
+            EXPECT_EQ(ScreenRig::at(picture, x, y), kSky) << x << "," << y;
+        }
     }
 
     // 8500 ms: the glow is opaque under a white fade of alpha 127.

@@ -78,6 +78,20 @@ TEST_F(QuotaTest, AsksForNoMoreThanOneRouteCollects) {
     EXPECT_EQ(rig.audio->times_played("teleport.wav"), 1u);
 }
 
+// The quota said is enough: with it collected the ship comes at once, even
+// with a crystal the route did not count still within reach.
+TEST_F(QuotaTest, ACollectedQuotaIsEnoughWhateverIsStillWithinReach) {
+    auto screen = visit(3, 3);
+    ASSERT_EQ(screen->get_quota(), 3);
+    screen->get_planet().items.emplace_back(Item::Type::Crystal, 16 * 521 + 8, 16 * 100, 0);
+    collect_crystals(*screen, rig, 3);
+    ASSERT_EQ(screen->get_collected(), 3);
+    ASSERT_GT(screen->reachable_from_here(), 0);
+    call_ship(*screen);
+    EXPECT_EQ(screen->get_state(), PlanetScreen::Teleporting);
+    EXPECT_EQ(rig.audio->times_played("nope.wav"), 0u);
+}
+
 TEST_F(QuotaTest, AQuotaOfOneKeepsTheComputersWords) {
     auto screen = visit(3, 1);
     EXPECT_EQ(screen->get_quota(), 1);
