@@ -47,7 +47,8 @@ bool MoveFinder::standing(Planet const& planet, int column, int row) {
 SimulatedRoute::Move MoveFinder::kind_of(MoveProgram const& program, int boosts) {
     if (!program.jump) return SimulatedRoute::Move::Fall;
     if (boosts > 0) return SimulatedRoute::Move::Boost;
-    return program.run > 0 ? SimulatedRoute::Move::Leap : SimulatedRoute::Move::Jump;
+    return program.run > 0 || program.take_off > 0 ? SimulatedRoute::Move::Leap
+                                                   : SimulatedRoute::Move::Jump;
 }
 
 std::vector<int> MoveFinder::crystal_nodes(Planet const& planet) {

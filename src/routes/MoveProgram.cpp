@@ -45,9 +45,28 @@ MoveProgram::Follower::Follower(MoveProgram const& program) : program(&program) 
 MoveProgram::Buttons MoveProgram::Follower::next(Player const& player, unsigned int elapsed) {
     if (!player.grounded) left_ground = true;
     if (player.grounded && left_ground) landed = true;
+    bool const aiming = program->take_off > 0 && !took_off;
+    if (aiming && !started) {
+        started = true;
+        int const tile = Planet::kTileSize;
+        take_off_x = tile * std::floor(player.x / tile) + tile * 0.5 +
+                     program->direction * program->take_off;
+    } else if (aiming && player.grounded && player.vx == 0) {
+        // Held against a wall short of the take-off point.
+        stuck = true;
+    }
+    // Measured the short way round, across the seam too.
+    double const width = Planet::kWidth;
+    double const past = std::remainder(player.x - take_off_x, width);
+    if (aiming && program->direction * past >= 0) {
+        took_off = true;
+        t = 0;
+    }
     Buttons buttons;
     if (!landed && program->creep) {
         if (player.grounded && player.vx == 0) buttons.direction = program->direction;
+    } else if (!landed && program->take_off > 0 && !took_off) {
+        buttons.direction = program->direction;
     } else if (!landed) {
         buttons = program->at(t);
     }
@@ -58,7 +77,8 @@ MoveProgram::Buttons MoveProgram::Follower::next(Player const& player, unsigned 
 }
 
 bool MoveProgram::Follower::done(Player const& player) const {
-    bool const over = landed || (t >= program->length() && !jump_held);
+    bool const timed = program->take_off == 0 || took_off;
+    bool const over = landed || stuck || (timed && t >= program->length() && !jump_held);
     return over && player.grounded && player.vx == 0;
 }
 

@@ -26,7 +26,12 @@ public:
     // the player stands still, until it drops off an edge at a crawl, so
     // that it falls straight down whatever opens there, however narrow.
     bool creep = false;
-    int run = 0;        // ms `direction` is held before anything else
+    int run = 0;  // ms `direction` is held before anything else
+    // Instead of `run`: `direction` is held until the feet are this far past
+    // the middle of the column the move began in, and the rest of the
+    // program is timed from then, so that the player takes off at one place
+    // whatever the frame rate and wherever within the tolerance it began.
+    int take_off = 0;   // px
     bool jump = false;  // whether the jump button goes down after the run
     int presses = 0;    // further presses, each firing a boost in the air
     int gap = 0;        // ms between presses
@@ -40,9 +45,10 @@ public:
         bool jump = false;
     };
 
-    // The buttons `t` ms after the move began, before the player lands.
+    // The buttons `t` ms after the move began (after the take-off point is
+    // passed, with one), before the player lands.
     Buttons at(int t) const;
-    // When the last button change of the program is due.
+    // When the last button change of the program is due, from the same time.
     int length() const;
 
     // Follows a program frame by frame: ask `next` for the coming frame's
@@ -62,6 +68,11 @@ public:
     private:
         MoveProgram const* program;
         int t = 0;
+        // With a take-off point: where it is, and whether it has been passed.
+        bool started = false;
+        double take_off_x = 0;
+        bool took_off = false;
+        bool stuck = false;
         bool left_ground = false;
         bool landed = false;
         bool jump_held = false;

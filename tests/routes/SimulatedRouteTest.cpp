@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,16 @@ TEST_P(SimulatedRouteTest, CountsWhatItsMovesReachAtEveryFrameRate) {
     EXPECT_LE(route.boosts(), scene.max_boosts);
 
     SdlAudio sound;
-    std::vector<std::vector<unsigned int>> const rates = {{16}, {17}, {16, 17}, {6, 7},
-                                                          {7},  {4},  {7, 6},   {33}};
+    std::vector<std::vector<unsigned int>> rates = {{16}, {17}, {16, 17}, {6, 7},
+                                                    {7},  {4},  {7, 6},   {33}};
+    // And 60 Hz with its frames mixed at random, as a display that keeps
+    // neither gives them.
+    std::mt19937 mixing(scene.max_boosts + 1u);
+    for (int n = 0; n < 20; ++n) {
+        std::vector<unsigned int> mixed;
+        for (int i = 0; i < 800; ++i) mixed.push_back(16 + (mixing() & 1u));
+        rates.push_back(mixed);
+    }
     for (SimulatedRoute::Step const& step : route.steps()) {
         if (step.move == SimulatedRoute::Move::Walk) continue;
         for (auto const& frames : rates) {
@@ -138,6 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
               {"P.......", "#####.##", "#####.##", "#####.##", "#####.##", "#####.##", "#####.##",
                "#####.##", "#####.##", "#####.##", "#####.##", "#####.##", "#####C##", "########"},
               0.001,
+              0,
+              1,
+              0},
+        // A block one tile high under a ceiling one tile above the head: a
+        // short hop off a run-up, taken off within a few px.
+        Scene{"block under a low ceiling",
+              {"########################", "........................", "........................",
+               ".C.....#.........P......", "########################"},
+              0.00104,
               0,
               1,
               0},
@@ -273,6 +291,26 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
                 << "planet " << seed << ": crystal at " << crystal.column << "," << crystal.row;
         }
         EXPECT_LE(counted, route.count()) << "planet " << seed;
+    }
+}
+
+// Places on generated planets where only a hop over a one-tile block under a
+// low ceiling leads on: a player there can still collect crystals, so the
+// ship does not come short of the quota.
+TEST(SimulatedRouteOnPlanets, HopsOverABlockUnderALowCeiling) {
+    struct Case {
+        unsigned int seed;
+        Place place;
+    };
+    for (auto const& [seed, place] : {Case{201u, Place{782, 102}}}) {
+        Planet planet(seed);
+        planet.generate_lore();
+        planet.generate();
+        SimulatedRoute::Limits limits;
+        limits.max_boosts = 10;
+        limits.enough = 1;
+        EXPECT_GT(SimulatedRoute(planet, place, limits).count(), 0) << "planet " << seed;
+        EXPECT_TRUE(SimulatedRoute::reaches_a_crystal(planet, place, 10)) << "planet " << seed;
     }
 }
 
