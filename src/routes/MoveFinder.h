@@ -75,12 +75,18 @@ public:
 
 private:
     bool eventful(int column, int row, int d, int span, int rows) const;
-    bool try_move(MoveProgram const& program, int column, int row, int left, int right, int budget,
+    bool try_move(std::size_t index, int column, int row, int left, int right, int budget,
                   Edge& edge);
 
     Planet const& planet;
     MoveAtlas& atlas;
     std::vector<MoveProgram> family;
+    // For each program, the earlier one of the family whose flight at 30 Hz
+    // presses the same buttons longest (kNone when none shares two frames),
+    // and the records of this place's flights so far, by program.
+    std::vector<int> parents;
+    std::vector<MoveProgram::Record> records;
+    std::vector<char> recorded;
     // Rows above a standing place that can matter to its moves: a full
     // jump's rise and two for the body, and the same with every boost.
     int jump_rows = 0;

@@ -3,6 +3,7 @@
 #include "actors/Player.h"
 #include "world/Planet.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -99,6 +100,56 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
 MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, double x, double y,
                                       std::vector<unsigned int> const& frames, int row, int first,
                                       int last) const {
+    Record record;
+    return fly(planet, scratch, x, y, frames, row, first, last, nullptr, record);
+}
+
+namespace {
+
+// The body's state, between a player and a snapshot either way: every field
+// its physics reads.
+template <typename From, typename To>
+void copy_body(From const& from, To& to) {
+    to.x = from.x;
+    to.y = from.y;
+    to.vx = from.vx;
+    to.vy = from.vy;
+    to.grounded = from.grounded;
+    to.ducking = from.ducking;
+    to.direction = from.direction;
+    to.facing = from.facing;
+    to.walk_timer = from.walk_timer;
+}
+
+MoveProgram::Snapshot snapshot(Player const& player) {
+    MoveProgram::Snapshot shot;
+    copy_body(player, shot);
+    return shot;
+}
+
+void restore(Player& player, MoveProgram::Snapshot const& shot) { copy_body(shot, player); }
+
+bool same(MoveProgram::Buttons const& one, MoveProgram::Buttons const& other) {
+    return one.direction == other.direction && one.jump == other.jump;
+}
+
+}  // namespace
+
+int MoveProgram::shared_frames(MoveProgram const& one, MoveProgram const& other,
+                               unsigned int frame) {
+    if (one.creep || other.creep || one.take_off > 0 || other.take_off > 0) return 0;
+    int const end = std::min(one.length(), other.length());
+    int n = 0;
+    for (int t = 0; t <= end && t < kLongest; t += static_cast<int>(frame), ++n) {
+        if (!same(one.at(t), other.at(t))) break;
+    }
+    return n;
+}
+
+MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, double x, double y,
+                                      std::vector<unsigned int> const& frames, int row, int first,
+                                      int last, Record const* parent, Record& record) const {
+    record.clear();
     scratch.set_position(x, y);
     scratch.vx = 0;
     scratch.vy = 0;
@@ -109,9 +160,70 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
     Follower follower(*this);
     int time = 0;
     bool landed = false;
-    for (std::size_t i = 0; time < kLongest; ++i) {
+    // The body after the last frame, with what the flight counted.
+    auto const finish = [&] {
+        Snapshot shot = snapshot(scratch);
+        shot.boosts = outcome.boosts;
+        shot.time = time;
+        shot.landed = landed;
+        record.push_back(shot);
+    };
+    auto const ends = [&] {
+        outcome.row = static_cast<int>(std::lround(scratch.y / Planet::kTileSize));
+        outcome.stands = scratch.y == Planet::kTileSize * outcome.row &&
+                         standing_column(planet, scratch.x, outcome.row, outcome.column);
+        finish();
+        return outcome;
+    };
+    auto const home = [&] {
+        int column = 0;
+        return scratch.y == Planet::kTileSize * row &&
+               standing_column(planet, scratch.x, row, column) &&
+               ((column - first) & (Planet::kColumns - 1)) <=
+                   ((last - first) & (Planet::kColumns - 1));
+    };
+    std::size_t i = 0;
+    if (parent != nullptr && !parent->empty()) {
+        // Frame by frame along the parent's flight while this program
+        // presses what it pressed.
+        for (; i + 1 < parent->size(); ++i) {
+            Snapshot const& before = (*parent)[i];
+            restore(scratch, before);
+            Follower const was = follower;
+            Buttons const buttons = follower.next(scratch, frames[i % frames.size()]);
+            if (!same(buttons, before.buttons)) {
+                follower = was;
+                break;
+            }
+            record.push_back(before);
+            Snapshot const& after = (*parent)[i + 1];
+            restore(scratch, after);
+            outcome.boosts = after.boosts;
+            time = after.time;
+            if (!before.grounded && scratch.grounded && !landed) {
+                landed = true;
+                if (home()) {
+                    finish();
+                    return outcome;
+                }
+            }
+            if (follower.done(scratch)) return ends();
+        }
+        Snapshot const& from = (*parent)[i];
+        restore(scratch, from);
+        outcome.boosts = from.boosts;
+        time = from.time;
+        landed = from.landed;
+    }
+    for (; time < kLongest; ++i) {
         unsigned int const elapsed = frames[i % frames.size()];
+        Snapshot shot = snapshot(scratch);
+        shot.boosts = outcome.boosts;
+        shot.time = time;
+        shot.landed = landed;
         Buttons const buttons = follower.next(scratch, elapsed);
+        shot.buttons = buttons;
+        record.push_back(shot);
         if (PlayerCommands::apply(scratch, planet, follower.commands(buttons), true) ==
             PlayerCommands::Jet::Boosted) {
             ++outcome.boosts;
@@ -122,21 +234,14 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
         time += static_cast<int>(elapsed);
         if (flying && scratch.grounded && !landed) {
             landed = true;
-            int column = 0;
-            if (scratch.y == Planet::kTileSize * row &&
-                standing_column(planet, scratch.x, row, column) &&
-                ((column - first) & (Planet::kColumns - 1)) <=
-                    ((last - first) & (Planet::kColumns - 1))) {
+            if (home()) {
+                finish();
                 return outcome;
             }
         }
-        if (follower.done(scratch)) {
-            outcome.row = static_cast<int>(std::lround(scratch.y / Planet::kTileSize));
-            outcome.stands = scratch.y == Planet::kTileSize * outcome.row &&
-                             standing_column(planet, scratch.x, outcome.row, outcome.column);
-            return outcome;
-        }
+        if (follower.done(scratch)) return ends();
     }
+    finish();
     return outcome;
 }
 

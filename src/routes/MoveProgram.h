@@ -98,6 +98,37 @@ public:
     Outcome fly(Planet const& planet, Player& scratch, double x, double y,
                 std::vector<unsigned int> const& frames, int row, int first, int last) const;
 
+    // One frame of a flight as it began: the player's body, what the flight
+    // had counted so far, and the buttons the frame was given. A flight's
+    // record ends with the body after its last frame.
+    struct Snapshot {
+        double x = 0;
+        double y = 0;
+        double vx = 0;
+        double vy = 0;
+        bool grounded = false;
+        bool ducking = false;
+        int direction = 0;
+        int facing = 0;
+        int walk_timer = 0;
+        int boosts = 0;
+        int time = 0;
+        bool landed = false;
+        Buttons buttons;
+    };
+    using Record = std::vector<Snapshot>;
+    // As the flight above, also writing its record into `record`. With
+    // `parent`, the record of another program's flight from the same start
+    // at the same frames, the frames in which this program presses the same
+    // buttons as that one are taken from it instead of flown again: the
+    // physics is the same, so the answer is too.
+    Outcome fly(Planet const& planet, Player& scratch, double x, double y,
+                std::vector<unsigned int> const& frames, int row, int first, int last,
+                Record const* parent, Record& record) const;
+    // The frames at a steady `frame` ms from the start in which two programs
+    // press the same buttons, as long as neither has landed.
+    static int shared_frames(MoveProgram const& one, MoveProgram const& other, unsigned int frame);
+
     // The standing place (column, row) of a player standing still at x on
     // the floor row `row`: the column under its middle, or the column its
     // feet still stand on when the middle is over an open one; false when none.

@@ -417,4 +417,61 @@ TEST(MoveProgramFlight, GivesUpOnlyOnLandingBackOnItsOwnFloor) {
     EXPECT_FALSE(hop.fly(planet, scratch, x, y, {16}, 102, 1020, 509).stands);
 }
 
+// A flight that takes the frames it shares with an earlier program's flight
+// from that program's record ends exactly where flying every frame ends,
+// boosts and all: on a generated planet, every program of the family from
+// standing places across it, each after the one it shares most with.
+TEST(MoveProgramFlight, ARecordedFlightAnswersAsFlyingEveryFrame) {
+    Planet planet(9u);
+    planet.generate_lore();
+    planet.generate();
+    std::vector<MoveProgram> const family =
+        SimulatedRoute::programs(planet.gravity(), SimulatedRoute::kMaxBoosts);
+    auto const& frames = SimulatedRoute::frame_patterns()[0];
+    std::vector<int> parents(family.size(), -1);
+    for (std::size_t j = 0; j < family.size(); ++j) {
+        int most = 1;
+        for (std::size_t i = 0; i < j; ++i) {
+            int const shared = MoveProgram::shared_frames(family[i], family[j], frames[0]);
+            if (family[i].direction == family[j].direction && shared > most) {
+                most = shared;
+                parents[j] = static_cast<int>(i);
+            }
+        }
+    }
+    ASSERT_GT(std::count_if(parents.begin(), parents.end(), [](int p) { return p >= 0; }), 50);
+    Player flown;
+    Player replayed;
+    std::vector<MoveProgram::Record> records(family.size());
+    int places = 0;
+    for (int column = 3; column < Planet::kColumns; column += 97) {
+        for (int row = 2; row < Planet::kRows; ++row) {
+            if (!Planet::solid(planet.get_tile(column, row).value) ||
+                Planet::solid(planet.get_tile(column, row - 1).value) ||
+                Planet::solid(planet.get_tile(column, row - 2).value)) {
+                continue;
+            }
+            ++places;
+            double const x = 16 * column + 8;
+            double const y = 16 * row;
+            for (std::size_t j = 0; j < family.size(); ++j) {
+                MoveProgram::Outcome const plain =
+                    family[j].fly(planet, flown, x, y, frames, row, column - 2, column + 2);
+                MoveProgram::Record const* parent =
+                    parents[j] >= 0 ? &records[static_cast<std::size_t>(parents[j])] : nullptr;
+                MoveProgram::Outcome const shared =
+                    family[j].fly(planet, replayed, x, y, frames, row, column - 2, column + 2,
+                                  parent, records[j]);
+                EXPECT_EQ(shared.stands, plain.stands) << column << "," << row << " #" << j;
+                EXPECT_EQ(shared.boosts, plain.boosts) << column << "," << row << " #" << j;
+                if (plain.stands) {
+                    EXPECT_EQ(shared.column, plain.column) << column << "," << row << " #" << j;
+                    EXPECT_EQ(shared.row, plain.row) << column << "," << row << " #" << j;
+                }
+            }
+        }
+    }
+    EXPECT_GT(places, 20);
+}
+
 }  // namespace
