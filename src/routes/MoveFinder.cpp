@@ -66,6 +66,10 @@ MoveFinder::MoveFinder(Planet const& planet, MoveAtlas& atlas, int max_boosts)
             }
         }
     }
+    parenting.assign(family.size(), 0);
+    for (int const parent : parents) {
+        if (parent != kNone) parenting[static_cast<std::size_t>(parent)] = 1;
+    }
     records.resize(family.size());
     recorded.assign(family.size(), 0);
 }
@@ -142,8 +146,8 @@ bool MoveFinder::try_move(std::size_t index, int column, int row, int left, int 
             : nullptr;
     MoveProgram::Outcome const first =
         program.fly(planet, scratch, kTile * column + kTile * 0.5, kTile * row, patterns[0], row,
-                    left, right, shared, records[index]);
-    recorded[index] = 1;
+                    left, right, shared, parenting[index] ? &records[index] : nullptr);
+    recorded[index] = parenting[index];
     if (!first.stands || first.boosts > budget) return false;
     if (floor(first.column, first.row) == floor(column, row)) return false;
     edge.to = TileGrid::node(first.column, first.row);

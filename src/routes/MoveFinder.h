@@ -83,8 +83,10 @@ private:
     std::vector<MoveProgram> family;
     // For each program, the earlier one of the family whose flight at 30 Hz
     // presses the same buttons longest (kNone when none shares two frames),
-    // and the records of this place's flights so far, by program.
+    // whether it is one, and the records of this place's flights so far, by
+    // program.
     std::vector<int> parents;
+    std::vector<char> parenting;
     std::vector<MoveProgram::Record> records;
     std::vector<char> recorded;
     // Rows above a standing place that can matter to its moves: a full

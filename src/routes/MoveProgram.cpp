@@ -56,12 +56,15 @@ MoveProgram::Buttons MoveProgram::Follower::next(Player const& player, unsigned 
         // Held against a wall short of the take-off point.
         stuck = true;
     }
-    // Measured the short way round, across the seam too.
-    double const width = Planet::kWidth;
-    double const past = std::remainder(player.x - take_off_x, width);
-    if (aiming && program->direction * past >= 0) {
-        took_off = true;
-        t = 0;
+    if (aiming) {
+        // Measured the short way round, across the seam too.
+        double past = player.x - take_off_x;
+        if (past > Planet::kWidth / 2) past -= Planet::kWidth;
+        if (past < -Planet::kWidth / 2) past += Planet::kWidth;
+        if (program->direction * past >= 0) {
+            took_off = true;
+            t = 0;
+        }
     }
     Buttons buttons;
     if (!landed && program->creep) {
@@ -100,8 +103,7 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
 MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, double x, double y,
                                       std::vector<unsigned int> const& frames, int row, int first,
                                       int last) const {
-    Record record;
-    return fly(planet, scratch, x, y, frames, row, first, last, nullptr, record);
+    return fly(planet, scratch, x, y, frames, row, first, last, nullptr, nullptr);
 }
 
 namespace {
@@ -148,8 +150,11 @@ int MoveProgram::shared_frames(MoveProgram const& one, MoveProgram const& other,
 
 MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, double x, double y,
                                       std::vector<unsigned int> const& frames, int row, int first,
-                                      int last, Record const* parent, Record& record) const {
-    record.clear();
+                                      int last, Record const* parent, Record* record) const {
+    if (record != nullptr) record->clear();
+    auto const keep = [&](Snapshot const& shot) {
+        if (record != nullptr) record->push_back(shot);
+    };
     scratch.set_position(x, y);
     scratch.vx = 0;
     scratch.vy = 0;
@@ -166,7 +171,7 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
         shot.boosts = outcome.boosts;
         shot.time = time;
         shot.landed = landed;
-        record.push_back(shot);
+        keep(shot);
     };
     auto const ends = [&] {
         outcome.row = static_cast<int>(std::lround(scratch.y / Planet::kTileSize));
@@ -195,7 +200,7 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
                 follower = was;
                 break;
             }
-            record.push_back(before);
+            keep(before);
             Snapshot const& after = (*parent)[i + 1];
             restore(scratch, after);
             outcome.boosts = after.boosts;
@@ -217,13 +222,15 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
     }
     for (; time < kLongest; ++i) {
         unsigned int const elapsed = frames[i % frames.size()];
-        Snapshot shot = snapshot(scratch);
-        shot.boosts = outcome.boosts;
-        shot.time = time;
-        shot.landed = landed;
+        if (record != nullptr) {
+            Snapshot shot = snapshot(scratch);
+            shot.boosts = outcome.boosts;
+            shot.time = time;
+            shot.landed = landed;
+            record->push_back(shot);
+        }
         Buttons const buttons = follower.next(scratch, elapsed);
-        shot.buttons = buttons;
-        record.push_back(shot);
+        if (record != nullptr) record->back().buttons = buttons;
         if (PlayerCommands::apply(scratch, planet, follower.commands(buttons), true) ==
             PlayerCommands::Jet::Boosted) {
             ++outcome.boosts;

@@ -117,14 +117,14 @@ public:
         Buttons buttons;
     };
     using Record = std::vector<Snapshot>;
-    // As the flight above, also writing its record into `record`. With
+    // As the flight above, also writing its record into `record` (if any). With
     // `parent`, the record of another program's flight from the same start
     // at the same frames, the frames in which this program presses the same
     // buttons as that one are taken from it instead of flown again: the
     // physics is the same, so the answer is too.
     Outcome fly(Planet const& planet, Player& scratch, double x, double y,
                 std::vector<unsigned int> const& frames, int row, int first, int last,
-                Record const* parent, Record& record) const;
+                Record const* parent, Record* record) const;
     // The frames at a steady `frame` ms from the start in which two programs
     // press the same buttons, as long as neither has landed.
     static int shared_frames(MoveProgram const& one, MoveProgram const& other, unsigned int frame);

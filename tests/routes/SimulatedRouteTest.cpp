@@ -461,7 +461,7 @@ TEST(MoveProgramFlight, ARecordedFlightAnswersAsFlyingEveryFrame) {
                     parents[j] >= 0 ? &records[static_cast<std::size_t>(parents[j])] : nullptr;
                 MoveProgram::Outcome const shared =
                     family[j].fly(planet, replayed, x, y, frames, row, column - 2, column + 2,
-                                  parent, records[j]);
+                                  parent, &records[j]);
                 EXPECT_EQ(shared.stands, plain.stands) << column << "," << row << " #" << j;
                 EXPECT_EQ(shared.boosts, plain.boosts) << column << "," << row << " #" << j;
                 if (plain.stands) {
