@@ -21,29 +21,51 @@ bool solid(Planet const& planet, int column, int row) {
     return Planet::solid(planet.get_tile(TileGrid::wrap(column), row).value);
 }
 
-// 60 Hz as a display that keeps to neither 16 nor 17 ms gives it: the two
-// mixed at random. No fixed pattern covers every mix, so a move must also
-// hold on these samples of it, drawn once from an engine of their own with
-// a fixed seed (the same on every machine), each long enough for the
-// longest move. A move that fails on one mix in ten still passes all 24
-// with a chance of 0.9^24, under 8 %; one that fails on one in four, 0.1 %.
-constexpr int kMixedSamples = 24;
+// A flight a move must also survive besides the fixed frame patterns and the
+// starts spaced across the tolerance.
+struct Sample {
+    std::vector<unsigned int> frames;
+    double offset = 0;  // px from the middle of the column
+};
 
-std::vector<std::vector<unsigned int>> const& mixed_samples() {
+// 60 Hz as a display that keeps to neither 16 nor 17 ms gives it: the two
+// mixed at random, from a start anywhere within the tolerance. No fixed
+// pattern covers every mix, so a move must also hold on these samples of
+// it, drawn once from an engine of their own with a fixed seed (the same on
+// every machine), each long enough for the longest move. A move that fails
+// on one mix in ten still passes all 48 with a chance of 0.9^48, under 1 %;
+// one that fails on one in twenty, 9 %. And the steady 240 and 144 Hz from
+// starts between the spaced ones, where the many short frames meet an edge
+// at a phase of their own.
+constexpr int kMixedSamples = 48;
+constexpr int kFineSamples = 4;
+
+std::vector<Sample> const& samples() {
     // Never destroyed: a route worked out beside the frames may still be
     // reading it while the program exits.
-    static auto const* const samples = new std::vector<std::vector<unsigned int>>([] {
+    static auto const* const all = new std::vector<Sample>([] {
         std::mt19937 engine(20270102u);
         UniformInt const frame(16, 17);
-        std::vector<std::vector<unsigned int>> all(kMixedSamples);
-        for (auto& sample : all) {
+        // Hundredths of a px across the tolerance.
+        int const reach = static_cast<int>(100 * SimulatedRoute::kTolerance);
+        UniformInt const offset(-reach, reach);
+        std::vector<Sample> drawn;
+        for (int n = 0; n < kMixedSamples; ++n) {
+            Sample sample;
             for (int t = 0; t < MoveProgram::kLongest; t += 16) {
-                sample.push_back(static_cast<unsigned int>(frame(engine)));
+                sample.frames.push_back(static_cast<unsigned int>(frame(engine)));
+            }
+            sample.offset = offset(engine) / 100.0;
+            drawn.push_back(sample);
+        }
+        for (unsigned int const steady : {4u, 7u}) {
+            for (int n = 0; n < kFineSamples; ++n) {
+                drawn.push_back(Sample{{steady}, offset(engine) / 100.0});
             }
         }
-        return all;
+        return drawn;
     }());
-    return *samples;
+    return *all;
 }
 
 }  // namespace
@@ -182,11 +204,9 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
             if (boosts > budget) return false;
         }
     }
-    // Each sample of random mixing from one start, taking the starts in turn.
-    auto const& mixes = mixed_samples();
-    for (std::size_t k = 0; k < mixes.size(); ++k) {
+    for (Sample const& sample : samples()) {
         MoveProgram::Outcome const other =
-            program.fly(planet, scratch, middle + starts[k % starts.size()], feet, mixes[k]);
+            program.fly(planet, scratch, middle + sample.offset, feet, sample.frames);
         if (!other.stands || floor(other.column, other.row) != target) return false;
         boosts = std::max(boosts, other.boosts);
         if (boosts > budget) return false;

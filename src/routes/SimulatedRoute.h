@@ -53,7 +53,7 @@ public:
     // it 1.6 px from standing.
     static constexpr double kTolerance = 1;  // px
     // The starts a move is tried from across the tolerance, this far apart.
-    static constexpr double kStartSpacing = 0.5;  // px
+    static constexpr double kStartSpacing = 0.25;  // px
 
     struct Step {
         Move move = Move::Walk;
