@@ -34,9 +34,9 @@ struct Sample {
 // it, drawn once from an engine of their own with a fixed seed (the same on
 // every machine), each long enough for the longest move. A move that fails
 // on one mix in ten still passes all 48 with a chance of 0.9^48, under 1 %;
-// one that fails on one in twenty, 9 %. And the steady 240 and 144 Hz from
-// starts between the spaced ones, where the many short frames meet an edge
-// at a phase of their own.
+// one that fails on one in twenty, 9 %. And each steady rate from starts
+// between the spaced ones, where the frames meet an edge at a phase of their
+// own.
 constexpr int kMixedSamples = 48;
 constexpr int kFineSamples = 4;
 
@@ -58,7 +58,7 @@ std::vector<Sample> const& samples() {
             sample.offset = offset(engine) / 100.0;
             drawn.push_back(sample);
         }
-        for (unsigned int const steady : {4u, 7u}) {
+        for (unsigned int const steady : {4u, 7u, 16u, 17u, 33u}) {
             for (int n = 0; n < kFineSamples; ++n) {
                 drawn.push_back(Sample{{steady}, offset(engine) / 100.0});
             }

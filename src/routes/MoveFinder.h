@@ -61,9 +61,9 @@ public:
     // Whether a program flown from standing place (column, row) ends on the
     // floor of node `to` at every frame pattern and from every start within
     // the tolerance, and on fixed samples of frames mixed at random (16 and
-    // 17 ms) and of steady 4 and 7 ms frames, each from a start drawn across
-    // the tolerance, firing at most `budget` boosts; on success `boosts` is
-    // the most it fires on any of them.
+    // 17 ms) and of steady 4, 7, 16, 17 and 33 ms frames, each from a start
+    // drawn across the tolerance, firing at most `budget` boosts; on success
+    // `boosts` is the most it fires on any of them.
     bool holds(MoveProgram const& program, int column, int row, int to, int budget, int& boosts);
 
     // The player's feet on the top of the solid tile (column, row), the two

@@ -220,8 +220,10 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
         time = from.time;
         landed = from.landed;
     }
-    for (; time < kLongest; ++i) {
-        unsigned int const elapsed = frames[i % frames.size()];
+    // The frame times in turn, without a division each frame.
+    std::size_t slot = i % frames.size();
+    for (; time < kLongest; ++i, slot = slot + 1 == frames.size() ? 0 : slot + 1) {
+        unsigned int const elapsed = frames[slot];
         if (record != nullptr) {
             Snapshot shot = snapshot(scratch);
             shot.boosts = outcome.boosts;
