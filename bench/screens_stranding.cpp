@@ -5,10 +5,11 @@
 #include "screens/ShipScreen.h"
 #include "world/Planet.h"
 
+#include "ThreadCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -46,18 +47,6 @@ GameState first_planet_of_game(unsigned int game_seed) {
     return ShipScreen(GameState(game_seed)).get_game_state();
 }
 
-double thread_cpu_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return 1000.0 * static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2),
-                     values.end());
-    return values[values.size() / 2];
-}
-
 // What the planet screen works out when a player short of the quota chooses
 // "Return to ship": whether a crystal is still within reach from where the
 // player stands with the power left. The places are the landing place, floors
@@ -65,7 +54,8 @@ double median(std::vector<double> values) {
 // on several seeds; every iteration asks from each of them once.
 // `median_cpu_ms` is the median thread CPU time of one look on the moves the
 // screen charts beside the frames (each look starts from the chart as it was
-// drawn), `cold_median_cpu_ms` the same with nothing charted (the first
+// drawn), `worst_cpu_ms` the longest of them, `cold_median_cpu_ms` and
+// `cold_worst_cpu_ms` the same with nothing charted (the first
 // seconds on a planet), `chart_cpu_ms` the mean time a chart takes on the
 // route's thread, and `stranded` the share of looks that find nothing.
 void Screens_ReachableFromHere(benchmark::State& state) {
@@ -96,9 +86,9 @@ void Screens_ReachableFromHere(benchmark::State& state) {
         }
         // The chart the screen draws beside the frames, drawn here to time it.
         charts.emplace_back();
-        double const begun = thread_cpu_ms();
+        double const begun = ThreadCpu::ms();
         SimulatedRoute::chart(planet, start, PlanetScreen::kPower, charts.back());
-        chart_ms += thread_cpu_ms() - begun;
+        chart_ms += ThreadCpu::ms() - begun;
     }
     // The cave of the stranding example, with the power spent.
     spots.push_back({screens.size() - 1, {550, 139}, 0});
@@ -112,19 +102,22 @@ void Screens_ReachableFromHere(benchmark::State& state) {
             MoveAtlas atlas = charts[spot.screen];
             Planet const& planet = screens[spot.screen]->get_planet();
             state.ResumeTiming();
-            double start = thread_cpu_ms();
+            double start = ThreadCpu::ms();
             bool const charted =
                 SimulatedRoute::reaches_a_crystal(planet, spot.place, spot.power, atlas);
-            charted_ms.push_back(thread_cpu_ms() - start);
-            start = thread_cpu_ms();
+            charted_ms.push_back(ThreadCpu::ms() - start);
+            start = ThreadCpu::ms();
             bool const cold = SimulatedRoute::reaches_a_crystal(planet, spot.place, spot.power);
-            cold_ms.push_back(thread_cpu_ms() - start);
+            cold_ms.push_back(ThreadCpu::ms() - start);
             if (charted != cold) state.SkipWithError("the chart changed an answer");
             stranded += charted ? 0 : 1;
         }
     }
-    state.counters["median_cpu_ms"] = median(charted_ms);
-    state.counters["cold_median_cpu_ms"] = median(cold_ms);
+    state.counters["median_cpu_ms"] = ThreadCpu::median(charted_ms);
+    state.counters["cold_median_cpu_ms"] = ThreadCpu::median(cold_ms);
+    // The worst look counts: a frame waits for it.
+    state.counters["worst_cpu_ms"] = *std::max_element(charted_ms.begin(), charted_ms.end());
+    state.counters["cold_worst_cpu_ms"] = *std::max_element(cold_ms.begin(), cold_ms.end());
     state.counters["chart_cpu_ms"] = chart_ms / static_cast<double>(screens.size());
     state.counters["places"] = static_cast<double>(spots.size());
     state.counters["stranded"] =

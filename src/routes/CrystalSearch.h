@@ -1,6 +1,7 @@
 #pragma once
 
 #include "routes/MoveFinder.h"
+#include "routes/RouteId.h"
 
 #include <atomic>
 #include <queue>
@@ -36,33 +37,46 @@ public:
     void chart(int column, int row);
 
 private:
+    // A standing place, as its tile's number (see TileGrid).
+    struct NodeKind;
+    using Node = RouteId<NodeKind>;
+    // A floor, by the node of its leftmost place.
+    struct FloorKind;
+    using Floor = RouteId<FloorKind>;
+    // A move found, by its index among `arcs`.
+    struct ArcKind;
+    using ArcId = RouteId<ArcKind>;
+
     // A move between floors found from a place of floor `from`.
     struct Arc {
-        int from;
-        int node;  // the place it leaves
-        int to;
+        Floor from;
+        Node node;  // the place it leaves
+        Floor to;
         MoveFinder::Edge edge;
     };
     struct Waiting {
         int boosts;
         int distance;  // tiles to the nearest crystal, across and up or down
-        int node;
+        Node node;
         bool operator<(Waiting const& other) const;
     };
     // Boosts, then moves not yet checked: a chain's cost.
     using Cost = std::pair<int, int>;
 
+    Floor floor_of(Node node);
+    Arc& arc(ArcId id);
+    Arc const& arc(ArcId id) const;
     bool stopped() const;
     bool led_to_a_crystal() const;
     bool search(bool charting);
-    bool reach(int floor, int boosts);
+    bool reach(Floor floor, int boosts);
     int distance(int column, int row) const;
     std::vector<MoveFinder::Trial> trials_of(MoveFinder::Edge const& edge) const;
-    void recall(Arc& arc);
+    void recall(Arc& move);
     void settle(MoveFinder::Edge& edge, MoveFinder::Trial const& trial, int boosts);
-    bool check(Arc& arc);
+    bool check(Arc& move);
     bool holds_somewhere();
-    std::vector<int> cheapest_chain() const;
+    std::vector<ArcId> cheapest_chain() const;
     void check_toward_crystals();
 
     Planet const& planet;
@@ -70,14 +84,14 @@ private:
     MoveFinder finder;
     int power;
     std::atomic<bool> const* stop;
-    std::vector<int> crystals;
-    std::unordered_set<int> crystal_floors;
-    int start = MoveFinder::kNone;
+    std::vector<Node> crystals;
+    std::unordered_set<Floor, Floor::Hash> crystal_floors;
+    Floor start;
     // The fewest boosts each floor is reached by, flown once.
-    std::unordered_map<int, int> fewest;
+    std::unordered_map<Floor, int, Floor::Hash> fewest;
     std::priority_queue<Waiting> queue;
-    std::unordered_set<int> expanded;
+    std::unordered_set<Node, Node::Hash> expanded;
     std::vector<Arc> arcs;
     // The arcs leaving each floor.
-    std::unordered_map<int, std::vector<int>> out;
+    std::unordered_map<Floor, std::vector<ArcId>, Floor::Hash> out;
 };

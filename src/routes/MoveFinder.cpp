@@ -1,5 +1,6 @@
 #include "routes/MoveFinder.h"
 
+#include "engine/UniformInt.h"
 #include "routes/MoveAtlas.h"
 #include "world/Item.h"
 #include "world/Planet.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -19,6 +21,53 @@ bool solid(Planet const& planet, int column, int row) {
     return Planet::solid(planet.get_tile(TileGrid::wrap(column), row).value);
 }
 
+// A flight a move must also survive besides the fixed frame patterns and the
+// starts spaced across the tolerance.
+struct Sample {
+    std::vector<unsigned int> frames;
+    double offset = 0;  // px from the middle of the column
+};
+
+// 60 Hz as a display that keeps to neither 16 nor 17 ms gives it: the two
+// mixed at random, from a start anywhere within the tolerance. No fixed
+// pattern covers every mix, so a move must also hold on these samples of
+// it, drawn once from an engine of their own with a fixed seed (the same on
+// every machine), each long enough for the longest move. A move that fails
+// on one mix in ten still passes all 48 with a chance of 0.9^48, under 1 %;
+// one that fails on one in twenty, 9 %. And each steady rate from starts
+// between the spaced ones, where the frames meet an edge at a phase of their
+// own.
+constexpr int kMixedSamples = 48;
+constexpr int kFineSamples = 4;
+
+std::vector<Sample> const& samples() {
+    // Never destroyed: a route worked out beside the frames may still be
+    // reading it while the program exits.
+    static auto const* const all = new std::vector<Sample>([] {
+        std::mt19937 engine(20270102u);
+        UniformInt const frame(16, 17);
+        // Hundredths of a px across the tolerance.
+        int const reach = static_cast<int>(100 * SimulatedRoute::kTolerance);
+        UniformInt const offset(-reach, reach);
+        std::vector<Sample> drawn;
+        for (int n = 0; n < kMixedSamples; ++n) {
+            Sample sample;
+            for (int t = 0; t < MoveProgram::kLongest; t += 16) {
+                sample.frames.push_back(static_cast<unsigned int>(frame(engine)));
+            }
+            sample.offset = offset(engine) / 100.0;
+            drawn.push_back(sample);
+        }
+        for (unsigned int const steady : {4u, 7u, 16u, 17u, 33u}) {
+            for (int n = 0; n < kFineSamples; ++n) {
+                drawn.push_back(Sample{{steady}, offset(engine) / 100.0});
+            }
+        }
+        return drawn;
+    }());
+    return *all;
+}
+
 }  // namespace
 
 MoveFinder::MoveFinder(Planet const& planet, MoveAtlas& atlas, int max_boosts)
@@ -26,6 +75,25 @@ MoveFinder::MoveFinder(Planet const& planet, MoveAtlas& atlas, int max_boosts)
     double const rise = Player::kJumpVelocity * Player::kJumpVelocity / (2 * planet.gravity());
     jump_rows = static_cast<int>(std::ceil(rise / kTile)) + 2;
     boost_rows = static_cast<int>(std::ceil((max_boosts + 1) * rise / kTile)) + 2;
+    unsigned int const frame = SimulatedRoute::frame_patterns()[0][0];
+    parents.assign(family.size(), kNone);
+    for (std::size_t j = 0; j < family.size(); ++j) {
+        int most = 1;
+        for (std::size_t i = 0; i < j; ++i) {
+            if (family[i].direction != family[j].direction) continue;
+            int const shared = MoveProgram::shared_frames(family[i], family[j], frame);
+            if (shared > most) {
+                most = shared;
+                parents[j] = static_cast<int>(i);
+            }
+        }
+    }
+    parenting.assign(family.size(), 0);
+    for (int const parent : parents) {
+        if (parent != kNone) parenting[static_cast<std::size_t>(parent)] = 1;
+    }
+    records.resize(family.size());
+    recorded.assign(family.size(), 0);
 }
 
 std::vector<MoveProgram> const& MoveFinder::programs() const { return family; }
@@ -47,7 +115,8 @@ bool MoveFinder::standing(Planet const& planet, int column, int row) {
 SimulatedRoute::Move MoveFinder::kind_of(MoveProgram const& program, int boosts) {
     if (!program.jump) return SimulatedRoute::Move::Fall;
     if (boosts > 0) return SimulatedRoute::Move::Boost;
-    return program.run > 0 ? SimulatedRoute::Move::Leap : SimulatedRoute::Move::Jump;
+    return program.run > 0 || program.take_off > 0 ? SimulatedRoute::Move::Leap
+                                                   : SimulatedRoute::Move::Jump;
 }
 
 std::vector<int> MoveFinder::crystal_nodes(Planet const& planet) {
@@ -88,11 +157,19 @@ bool MoveFinder::eventful(int column, int row, int d, int span, int rows) const 
 // another floor.
 // The floor it leaves spans the columns from `left` to `right`, wrapping at
 // the seam.
-bool MoveFinder::try_move(MoveProgram const& program, int column, int row, int left, int right,
-                          int budget, Edge& edge) {
+bool MoveFinder::try_move(std::size_t index, int column, int row, int left, int right, int budget,
+                          Edge& edge) {
+    MoveProgram const& program = family[index];
     auto const& patterns = SimulatedRoute::frame_patterns();
-    MoveProgram::Outcome const first = program.fly(planet, scratch, kTile * column + kTile * 0.5,
-                                                   kTile * row, patterns[0], row, left, right);
+    int const parent = parents[index];
+    MoveProgram::Record const* const shared =
+        parent != kNone && recorded[static_cast<std::size_t>(parent)]
+            ? &records[static_cast<std::size_t>(parent)]
+            : nullptr;
+    MoveProgram::Outcome const first =
+        program.fly(planet, scratch, kTile * column + kTile * 0.5, kTile * row, patterns[0], row,
+                    left, right, shared, parenting[index] ? &records[index] : nullptr);
+    recorded[index] = parenting[index];
     if (!first.stands || first.boosts > budget) return false;
     if (floor(first.column, first.row) == floor(column, row)) return false;
     edge.to = TileGrid::node(first.column, first.row);
@@ -127,6 +204,13 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
             if (boosts > budget) return false;
         }
     }
+    for (Sample const& sample : samples()) {
+        MoveProgram::Outcome const other =
+            program.fly(planet, scratch, middle + sample.offset, feet, sample.frames);
+        if (!other.stands || floor(other.column, other.row) != target) return false;
+        boosts = std::max(boosts, other.boosts);
+        if (boosts > budget) return false;
+    }
     return true;
 }
 
@@ -148,6 +232,7 @@ std::vector<MoveFinder::Edge> MoveFinder::moves_from(int column, int row, int bu
     int const left = SimulatedRoute::floor_of(planet, {column, row}).column;
     int right = column;
     for (int n = 1; n < kColumns && standing(planet, right + 1, row); ++n) ++right;
+    std::fill(recorded.begin(), recorded.end(), 0);
     MoveAtlas::Trial* const known_here =
         remember ? atlas.place(TileGrid::node(column, row), family.size()) : nullptr;
     for (std::size_t index = 0; index < family.size(); ++index) {
@@ -159,14 +244,14 @@ std::vector<MoveFinder::Edge> MoveFinder::moves_from(int column, int row, int bu
         if (program.creep && standing(planet, column + program.direction, row)) continue;
         Edge edge;
         if (known_here == nullptr) {
-            if (!try_move(program, column, row, left, TileGrid::wrap(right), budget, edge)) {
+            if (!try_move(index, column, row, left, TileGrid::wrap(right), budget, edge)) {
                 continue;
             }
         } else {
             MoveAtlas::Trial& known = known_here[index];
             if (known.to == MoveAtlas::Trial::kUnflown) {
                 known.to = MoveAtlas::Trial::kNowhere;
-                if (try_move(program, column, row, left, TileGrid::wrap(right),
+                if (try_move(index, column, row, left, TileGrid::wrap(right),
                              std::numeric_limits<int>::max(), edge)) {
                     known.to = edge.to;
                     known.boosts = static_cast<std::uint8_t>(edge.boosts);

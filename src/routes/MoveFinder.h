@@ -60,8 +60,10 @@ public:
 
     // Whether a program flown from standing place (column, row) ends on the
     // floor of node `to` at every frame pattern and from every start within
-    // the tolerance, firing at most `budget` boosts; on success `boosts` is
-    // the most it fires on any of them.
+    // the tolerance, and on fixed samples of frames mixed at random (16 and
+    // 17 ms) and of steady 4, 7, 16, 17 and 33 ms frames, each from a start
+    // drawn across the tolerance, firing at most `budget` boosts; on success
+    // `boosts` is the most it fires on any of them.
     bool holds(MoveProgram const& program, int column, int row, int to, int budget, int& boosts);
 
     // The player's feet on the top of the solid tile (column, row), the two
@@ -75,12 +77,20 @@ public:
 
 private:
     bool eventful(int column, int row, int d, int span, int rows) const;
-    bool try_move(MoveProgram const& program, int column, int row, int left, int right, int budget,
+    bool try_move(std::size_t index, int column, int row, int left, int right, int budget,
                   Edge& edge);
 
     Planet const& planet;
     MoveAtlas& atlas;
     std::vector<MoveProgram> family;
+    // For each program, the earlier one of the family whose flight at 30 Hz
+    // presses the same buttons longest (kNone when none shares two frames),
+    // whether it is one, and the records of this place's flights so far, by
+    // program.
+    std::vector<int> parents;
+    std::vector<char> parenting;
+    std::vector<MoveProgram::Record> records;
+    std::vector<char> recorded;
     // Rows above a standing place that can matter to its moves: a full
     // jump's rise and two for the body, and the same with every boost.
     int jump_rows = 0;

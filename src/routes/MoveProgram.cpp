@@ -3,6 +3,7 @@
 #include "actors/Player.h"
 #include "world/Planet.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,9 +46,31 @@ MoveProgram::Follower::Follower(MoveProgram const& program) : program(&program) 
 MoveProgram::Buttons MoveProgram::Follower::next(Player const& player, unsigned int elapsed) {
     if (!player.grounded) left_ground = true;
     if (player.grounded && left_ground) landed = true;
+    bool const aiming = program->take_off > 0 && !took_off;
+    if (aiming && !started) {
+        started = true;
+        int const tile = Planet::kTileSize;
+        take_off_x = tile * std::floor(player.x / tile) + tile * 0.5 +
+                     program->direction * program->take_off;
+    } else if (aiming && player.stands_still()) {
+        // Held against a wall short of the take-off point.
+        stuck = true;
+    }
+    if (aiming) {
+        // Measured the short way round, across the seam too.
+        double past = player.x - take_off_x;
+        if (past > Planet::kWidth / 2) past -= Planet::kWidth;
+        if (past < -Planet::kWidth / 2) past += Planet::kWidth;
+        if (program->direction * past >= 0) {
+            took_off = true;
+            t = 0;
+        }
+    }
     Buttons buttons;
     if (!landed && program->creep) {
         if (player.stands_still()) buttons.direction = program->direction;
+    } else if (!landed && program->take_off > 0 && !took_off) {
+        buttons.direction = program->direction;
     } else if (!landed) {
         buttons = program->at(t);
     }
@@ -58,7 +81,8 @@ MoveProgram::Buttons MoveProgram::Follower::next(Player const& player, unsigned 
 }
 
 bool MoveProgram::Follower::done(Player const& player) const {
-    bool const over = landed || (t >= program->length() && !jump_held);
+    bool const timed = program->take_off == 0 || took_off;
+    bool const over = landed || stuck || (timed && t >= program->length() && !jump_held);
     return over && player.stands_still();
 }
 
@@ -79,6 +103,58 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
 MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, double x, double y,
                                       std::vector<unsigned int> const& frames, int row, int first,
                                       int last) const {
+    return fly(planet, scratch, x, y, frames, row, first, last, nullptr, nullptr);
+}
+
+namespace {
+
+// The body's state, between a player and a snapshot either way: every field
+// its physics reads.
+template <typename From, typename To>
+void copy_body(From const& from, To& to) {
+    to.x = from.x;
+    to.y = from.y;
+    to.vx = from.vx;
+    to.vy = from.vy;
+    to.grounded = from.grounded;
+    to.ducking = from.ducking;
+    to.direction = from.direction;
+    to.facing = from.facing;
+    to.walk_timer = from.walk_timer;
+}
+
+MoveProgram::Snapshot snapshot(Player const& player) {
+    MoveProgram::Snapshot shot;
+    copy_body(player, shot);
+    return shot;
+}
+
+void restore(Player& player, MoveProgram::Snapshot const& shot) { copy_body(shot, player); }
+
+bool same(MoveProgram::Buttons const& one, MoveProgram::Buttons const& other) {
+    return one.direction == other.direction && one.jump == other.jump;
+}
+
+}  // namespace
+
+int MoveProgram::shared_frames(MoveProgram const& one, MoveProgram const& other,
+                               unsigned int frame) {
+    if (one.creep || other.creep || one.take_off > 0 || other.take_off > 0) return 0;
+    int const end = std::min(one.length(), other.length());
+    int n = 0;
+    for (int t = 0; t <= end && t < kLongest; t += static_cast<int>(frame), ++n) {
+        if (!same(one.at(t), other.at(t))) break;
+    }
+    return n;
+}
+
+MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, double x, double y,
+                                      std::vector<unsigned int> const& frames, int row, int first,
+                                      int last, Record const* parent, Record* record) const {
+    if (record != nullptr) record->clear();
+    auto const keep = [&](Snapshot const& shot) {
+        if (record != nullptr) record->push_back(shot);
+    };
     scratch.set_position(x, y);
     scratch.vx = 0;
     scratch.vy = 0;
@@ -89,9 +165,74 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
     Follower follower(*this);
     int time = 0;
     bool landed = false;
-    for (std::size_t i = 0; time < kLongest; ++i) {
-        unsigned int const elapsed = frames[i % frames.size()];
+    // The body after the last frame, with what the flight counted.
+    auto const finish = [&] {
+        Snapshot shot = snapshot(scratch);
+        shot.boosts = outcome.boosts;
+        shot.time = time;
+        shot.landed = landed;
+        keep(shot);
+    };
+    auto const ends = [&] {
+        outcome.row = static_cast<int>(std::lround(scratch.y / Planet::kTileSize));
+        outcome.stands = scratch.y == Planet::kTileSize * outcome.row &&
+                         standing_column(planet, scratch.x, outcome.row, outcome.column);
+        finish();
+        return outcome;
+    };
+    auto const home = [&] {
+        int column = 0;
+        return scratch.y == Planet::kTileSize * row &&
+               standing_column(planet, scratch.x, row, column) &&
+               ((column - first) & (Planet::kColumns - 1)) <=
+                   ((last - first) & (Planet::kColumns - 1));
+    };
+    std::size_t i = 0;
+    if (parent != nullptr && !parent->empty()) {
+        // Frame by frame along the parent's flight while this program
+        // presses what it pressed.
+        for (; i + 1 < parent->size(); ++i) {
+            Snapshot const& before = (*parent)[i];
+            restore(scratch, before);
+            Follower const was = follower;
+            Buttons const buttons = follower.next(scratch, frames[i % frames.size()]);
+            if (!same(buttons, before.buttons)) {
+                follower = was;
+                break;
+            }
+            keep(before);
+            Snapshot const& after = (*parent)[i + 1];
+            restore(scratch, after);
+            outcome.boosts = after.boosts;
+            time = after.time;
+            if (!before.grounded && scratch.grounded && !landed) {
+                landed = true;
+                if (home()) {
+                    finish();
+                    return outcome;
+                }
+            }
+            if (follower.done(scratch)) return ends();
+        }
+        Snapshot const& from = (*parent)[i];
+        restore(scratch, from);
+        outcome.boosts = from.boosts;
+        time = from.time;
+        landed = from.landed;
+    }
+    // The frame times in turn, without a division each frame.
+    std::size_t slot = i % frames.size();
+    for (; time < kLongest; ++i, slot = slot + 1 == frames.size() ? 0 : slot + 1) {
+        unsigned int const elapsed = frames[slot];
+        if (record != nullptr) {
+            Snapshot shot = snapshot(scratch);
+            shot.boosts = outcome.boosts;
+            shot.time = time;
+            shot.landed = landed;
+            record->push_back(shot);
+        }
         Buttons const buttons = follower.next(scratch, elapsed);
+        if (record != nullptr) record->back().buttons = buttons;
         if (PlayerCommands::apply(scratch, planet, follower.commands(buttons), true) ==
             PlayerCommands::Jet::Boosted) {
             ++outcome.boosts;
@@ -102,21 +243,14 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
         time += static_cast<int>(elapsed);
         if (flying && scratch.grounded && !landed) {
             landed = true;
-            int column = 0;
-            if (scratch.y == Planet::kTileSize * row &&
-                standing_column(planet, scratch.x, row, column) &&
-                ((column - first) & (Planet::kColumns - 1)) <=
-                    ((last - first) & (Planet::kColumns - 1))) {
+            if (home()) {
+                finish();
                 return outcome;
             }
         }
-        if (follower.done(scratch)) {
-            outcome.row = static_cast<int>(std::lround(scratch.y / Planet::kTileSize));
-            outcome.stands = scratch.y == Planet::kTileSize * outcome.row &&
-                             standing_column(planet, scratch.x, outcome.row, outcome.column);
-            return outcome;
-        }
+        if (follower.done(scratch)) return ends();
     }
+    finish();
     return outcome;
 }
 

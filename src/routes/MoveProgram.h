@@ -26,7 +26,12 @@ public:
     // the player stands still, until it drops off an edge at a crawl, so
     // that it falls straight down whatever opens there, however narrow.
     bool creep = false;
-    int run = 0;        // ms `direction` is held before anything else
+    int run = 0;  // ms `direction` is held before anything else
+    // Instead of `run`: `direction` is held until the feet are this far past
+    // the middle of the column the move began in, and the rest of the
+    // program is timed from then, so that the player takes off at one place
+    // whatever the frame rate and wherever within the tolerance it began.
+    int take_off = 0;   // px
     bool jump = false;  // whether the jump button goes down after the run
     int presses = 0;    // further presses, each firing a boost in the air
     int gap = 0;        // ms between presses
@@ -40,9 +45,10 @@ public:
         bool jump = false;
     };
 
-    // The buttons `t` ms after the move began, before the player lands.
+    // The buttons `t` ms after the move began (after the take-off point is
+    // passed, with one), before the player lands.
     Buttons at(int t) const;
-    // When the last button change of the program is due.
+    // When the last button change of the program is due, from the same time.
     int length() const;
 
     // Follows a program frame by frame: ask `next` for the coming frame's
@@ -62,6 +68,11 @@ public:
     private:
         MoveProgram const* program;
         int t = 0;
+        // With a take-off point: where it is, and whether it has been passed.
+        bool started = false;
+        double take_off_x = 0;
+        bool took_off = false;
+        bool stuck = false;
         bool left_ground = false;
         bool landed = false;
         bool jump_held = false;
@@ -86,6 +97,37 @@ public:
     // at the seam): a move that comes back to the floor it left goes nowhere.
     Outcome fly(Planet const& planet, Player& scratch, double x, double y,
                 std::vector<unsigned int> const& frames, int row, int first, int last) const;
+
+    // One frame of a flight as it began: the player's body, what the flight
+    // had counted so far, and the buttons the frame was given. A flight's
+    // record ends with the body after its last frame.
+    struct Snapshot {
+        double x = 0;
+        double y = 0;
+        double vx = 0;
+        double vy = 0;
+        bool grounded = false;
+        bool ducking = false;
+        int direction = 0;
+        int facing = 0;
+        int walk_timer = 0;
+        int boosts = 0;
+        int time = 0;
+        bool landed = false;
+        Buttons buttons;
+    };
+    using Record = std::vector<Snapshot>;
+    // As the flight above, also writing its record into `record` (if any). With
+    // `parent`, the record of another program's flight from the same start
+    // at the same frames, the frames in which this program presses the same
+    // buttons as that one are taken from it instead of flown again: the
+    // physics is the same, so the answer is too.
+    Outcome fly(Planet const& planet, Player& scratch, double x, double y,
+                std::vector<unsigned int> const& frames, int row, int first, int last,
+                Record const* parent, Record* record) const;
+    // The frames at a steady `frame` ms from the start in which two programs
+    // press the same buttons, as long as neither has landed.
+    static int shared_frames(MoveProgram const& one, MoveProgram const& other, unsigned int frame);
 
     // The standing place (column, row) of a player standing still at x on
     // the floor row `row`: the column under its middle, or the column its

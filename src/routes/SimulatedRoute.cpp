@@ -315,6 +315,20 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
         for (int const run : kRuns) {
             for (Steer const& steer : kRunning) add(run, kFull, steer);
         }
+        // Hops from a run-up taken off at a point: over a block under a low
+        // ceiling, where the take-off must fall within a few px. The points
+        // are 2 px apart across one column; the same points a column farther
+        // on are those of the next place, with a longer run-up.
+        for (int take_off = 20; take_off < 20 + Planet::kTileSize; take_off += 2) {
+            MoveProgram hop;
+            hop.direction = d;
+            hop.take_off = take_off;
+            hop.jump = true;
+            hop.hold = 40;
+            hop.before = d;
+            hop.after = d;
+            all.push_back(hop);
+        }
     }
     // Each boost at the top of the rise before it.
     auto const boost = [&](int n, int d, int run, int before, int turn) {

@@ -19,8 +19,10 @@ class Planet;
 // Every program is flown once from every standing place worth it; a move the
 // route takes counts only when it ends on the same floor at every frame rate
 // the game is played at (see frame_patterns) and from anywhere within
-// kTolerance of the column's middle (tried kStartSpacing apart), and the
-// route is planned again without each move that does not. The route fires at
+// kTolerance of the column's middle (tried kStartSpacing apart), and on
+// samples of 16 and 17 ms frames mixed at random from random starts (see
+// MoveFinder::holds), and the route is planned again without each move that
+// does not. The route fires at
 // most kMaxBoosts jetpack boosts in all, so the count never exceeds what a
 // player can collect.
 class SimulatedRoute {
@@ -51,7 +53,7 @@ public:
     // it 1.6 px from standing.
     static constexpr double kTolerance = 1;  // px
     // The starts a move is tried from across the tolerance, this far apart.
-    static constexpr double kStartSpacing = 0.5;  // px
+    static constexpr double kStartSpacing = 0.25;  // px
 
     struct Step {
         Move move = Move::Walk;

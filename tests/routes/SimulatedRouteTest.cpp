@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,8 +106,16 @@ TEST_P(SimulatedRouteTest, CountsWhatItsMovesReachAtEveryFrameRate) {
     EXPECT_LE(route.boosts(), scene.max_boosts);
 
     SdlAudio sound;
-    std::vector<std::vector<unsigned int>> const rates = {{16}, {17}, {16, 17}, {6, 7},
-                                                          {7},  {4},  {7, 6},   {33}};
+    std::vector<std::vector<unsigned int>> rates = {{16}, {17}, {16, 17}, {6, 7},
+                                                    {7},  {4},  {7, 6},   {33}};
+    // And 60 Hz with its frames mixed at random, as a display that keeps
+    // neither gives them.
+    std::mt19937 mixing(scene.max_boosts + 1u);
+    for (int n = 0; n < 20; ++n) {
+        std::vector<unsigned int> mixed;
+        for (int i = 0; i < 800; ++i) mixed.push_back(16 + (mixing() & 1u));
+        rates.push_back(mixed);
+    }
     for (SimulatedRoute::Step const& step : route.steps()) {
         if (step.move == SimulatedRoute::Move::Walk) continue;
         for (auto const& frames : rates) {
@@ -158,6 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
               4,
               1,
               1},
+        // A block one tile high under a ceiling one tile above the head: a
+        // short hop off a run-up, taken off within a few px.
+        Scene{"block under a low ceiling",
+              {"########################", "........................", "........................",
+               ".C.....#.........P......", "########################"},
+              0.00104,
+              0,
+              1,
+              0},
         // A gap of five columns over a deep pit: a running leap.
         Scene{"gap",
               {"P.............C.", "#######.....####", "#######.....####", "#######.....####",
@@ -317,6 +335,26 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
     }
 }
 
+// Places on generated planets where only a hop over a one-tile block under a
+// low ceiling leads on: a player there can still collect crystals, so the
+// ship does not come short of the quota.
+TEST(SimulatedRouteOnPlanets, HopsOverABlockUnderALowCeiling) {
+    struct Case {
+        unsigned int seed;
+        Place place;
+    };
+    for (auto const& [seed, place] : {Case{201u, Place{782, 102}}}) {
+        Planet planet(seed);
+        planet.generate_lore();
+        planet.generate();
+        SimulatedRoute::Limits limits;
+        limits.max_boosts = 10;
+        limits.enough = 1;
+        EXPECT_GT(SimulatedRoute(planet, place, limits).count(), 0) << "planet " << seed;
+        EXPECT_TRUE(SimulatedRoute::reaches_a_crystal(planet, place, 10)) << "planet " << seed;
+    }
+}
+
 // A chart of the moves only makes the look for a crystal within reach
 // quicker: with a chart drawn before (copied fresh, or shared from one look to
 // the next) or with none, and with crystals collected since the chart was
@@ -417,6 +455,63 @@ TEST(MoveProgramFlight, GivesUpOnlyOnLandingBackOnItsOwnFloor) {
     EXPECT_EQ(other.column, free.column);
     // The floor's columns wrap at the seam.
     EXPECT_FALSE(hop.fly(planet, scratch, x, y, {16}, 102, 1020, 509).stands);
+}
+
+// A flight that takes the frames it shares with an earlier program's flight
+// from that program's record ends exactly where flying every frame ends,
+// boosts and all: on a generated planet, every program of the family from
+// standing places across it, each after the one it shares most with.
+TEST(MoveProgramFlight, ARecordedFlightAnswersAsFlyingEveryFrame) {
+    Planet planet(9u);
+    planet.generate_lore();
+    planet.generate();
+    std::vector<MoveProgram> const family =
+        SimulatedRoute::programs(planet.gravity(), SimulatedRoute::kMaxBoosts);
+    auto const& frames = SimulatedRoute::frame_patterns()[0];
+    std::vector<int> parents(family.size(), -1);
+    for (std::size_t j = 0; j < family.size(); ++j) {
+        int most = 1;
+        for (std::size_t i = 0; i < j; ++i) {
+            int const shared = MoveProgram::shared_frames(family[i], family[j], frames[0]);
+            if (family[i].direction == family[j].direction && shared > most) {
+                most = shared;
+                parents[j] = static_cast<int>(i);
+            }
+        }
+    }
+    ASSERT_GT(std::count_if(parents.begin(), parents.end(), [](int p) { return p >= 0; }), 50);
+    Player flown;
+    Player replayed;
+    std::vector<MoveProgram::Record> records(family.size());
+    int places = 0;
+    for (int column = 3; column < Planet::kColumns; column += 97) {
+        for (int row = 2; row < Planet::kRows; ++row) {
+            if (!Planet::solid(planet.get_tile(column, row).value) ||
+                Planet::solid(planet.get_tile(column, row - 1).value) ||
+                Planet::solid(planet.get_tile(column, row - 2).value)) {
+                continue;
+            }
+            ++places;
+            double const x = 16 * column + 8;
+            double const y = 16 * row;
+            for (std::size_t j = 0; j < family.size(); ++j) {
+                MoveProgram::Outcome const plain =
+                    family[j].fly(planet, flown, x, y, frames, row, column - 2, column + 2);
+                MoveProgram::Record const* parent =
+                    parents[j] >= 0 ? &records[static_cast<std::size_t>(parents[j])] : nullptr;
+                MoveProgram::Outcome const shared =
+                    family[j].fly(planet, replayed, x, y, frames, row, column - 2, column + 2,
+                                  parent, &records[j]);
+                EXPECT_EQ(shared.stands, plain.stands) << column << "," << row << " #" << j;
+                EXPECT_EQ(shared.boosts, plain.boosts) << column << "," << row << " #" << j;
+                if (plain.stands) {
+                    EXPECT_EQ(shared.column, plain.column) << column << "," << row << " #" << j;
+                    EXPECT_EQ(shared.row, plain.row) << column << "," << row << " #" << j;
+                }
+            }
+        }
+    }
+    EXPECT_GT(places, 20);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "routes/MoveAtlas.h"
+#include "routes/Place.h"
+#include "routes/SimulatedRoute.h"
+#include "world/Planet.h"
+
+#include "ThreadCpu.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Planet seeds 1 to 12, as they come: the route's cost varies with the
+// planet's gravity and caves, so one seed says little.
+constexpr unsigned int kFirstSeed = 1;
+constexpr unsigned int kSeeds = 12;
+
+std::unique_ptr<Planet> generated(unsigned int seed) {
+    auto planet = std::make_unique<Planet>(seed);
+    planet->generate_lore();
+    planet->generate();
+    return planet;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The route from the landing place over the whole planet against the planet
+// build it follows, seed by seed: `median_over_build` and `worst_over_build`
+// are the median and the largest of the seeds' ratios, `crystals` the median
+// count. One iteration: seconds.
+void Routes_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
+    std::vector<double> ratios;
+    std::vector<double> build_ms;
+    std::vector<double> route_ms;
+    std::vector<double> crystals;
+    for (auto _ : state) {
+        for (unsigned int seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
+            auto start = std::chrono::steady_clock::now();
+            auto const planet = generated(seed);
+            double const build = seconds_since(start);
+            start = std::chrono::steady_clock::now();
+            SimulatedRoute const route(*planet, Place::landing_place(*planet), {});
+            double const solve = seconds_since(start);
+            benchmark::DoNotOptimize(route.steps().data());
+            ratios.push_back(solve / build);
+            build_ms.push_back(1000 * build);
+            route_ms.push_back(1000 * solve);
+            crystals.push_back(route.count());
+        }
+    }
+    state.counters["median_over_build"] = ThreadCpu::median(ratios);
+    state.counters["worst_over_build"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["build_ms"] = ThreadCpu::median(build_ms);
+    state.counters["route_ms"] = ThreadCpu::median(route_ms);
+    state.counters["worst_route_ms"] = *std::max_element(route_ms.begin(), route_ms.end());
+    state.counters["crystals"] = ThreadCpu::median(crystals);
+    state.counters["seeds"] = kSeeds;
+}
+BENCHMARK(Routes_SimulatedRouteOverPlanetBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+bool standing(Planet const& planet, int column, int row) {
+    return Planet::solid(planet.get_tile(column, row).value) &&
+           !Planet::solid(planet.get_tile(column, row - 1).value) &&
+           !Planet::solid(planet.get_tile(column, row - 2).value);
+}
+
+// The look for a crystal within reach (what the ship asks before it refuses a
+// call short of the quota) from standing places all over the planet: every
+// standing place of every 64th column, surface and caves, with no, half and
+// full power, on the chart a planet screen draws from its landing place.
+// The worst place counts, not the median: `worst_cpu_ms` is the most thread
+// CPU time one look took, `median_cpu_ms` the median, `over_2ms` the share of
+// looks over 2 ms.
+void Routes_LookFromAnyPlace(benchmark::State& state) {
+    constexpr int kPower = 10;
+    std::vector<std::unique_ptr<Planet>> planets;
+    std::vector<MoveAtlas> charts;
+    for (unsigned int seed : {1u, 3u, 9u}) {
+        planets.push_back(generated(seed));
+        charts.emplace_back();
+        SimulatedRoute::chart(*planets.back(), Place::landing_place(*planets.back()), kPower,
+                              charts.back());
+    }
+    std::vector<double> look_ms;
+    for (auto _ : state) {
+        for (std::size_t p = 0; p < planets.size(); ++p) {
+            Planet const& planet = *planets[p];
+            for (int column = 5; column < Planet::kColumns; column += 64) {
+                for (int row = 2; row < Planet::kRows; ++row) {
+                    if (!standing(planet, column, row)) continue;
+                    for (int const power : {0, kPower / 2, kPower}) {
+                        state.PauseTiming();
+                        MoveAtlas atlas = charts[p];
+                        state.ResumeTiming();
+                        double const start = ThreadCpu::ms();
+                        bool const found =
+                            SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, atlas);
+                        look_ms.push_back(ThreadCpu::ms() - start);
+                        benchmark::DoNotOptimize(found);
+                    }
+                }
+            }
+        }
+    }
+    state.counters["worst_cpu_ms"] = *std::max_element(look_ms.begin(), look_ms.end());
+    state.counters["median_cpu_ms"] = ThreadCpu::median(look_ms);
+    state.counters["over_2ms"] =
+        static_cast<double>(
+            std::count_if(look_ms.begin(), look_ms.end(), [](double ms) { return ms > 2; })) /
+        static_cast<double>(look_ms.size());
+    state.counters["looks"] = static_cast<double>(look_ms.size());
+}
+BENCHMARK(Routes_LookFromAnyPlace)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
