@@ -112,6 +112,22 @@ bool Input::process() {
     return true;
 }
 
+bool Input::process_waiting() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) return false;
+    // The window's own events change no button; SDL has already acted on them.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    std::array<SDL_Event, 64> keys{};
+    int const count = SDL_PeepEvents(keys.data(), static_cast<int>(keys.size()), SDL_PEEKEVENT,
+                                     SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < count; ++i) {
+        SDL_KeyboardEvent const& key = keys[static_cast<std::size_t>(i)].key;
+        if (key.repeat == 0 && quit_keys.count(key.keysym.scancode) > 0) return false;
+    }
+    return true;
+}
+
 void Input::key_down(SDL_Event const& event) { press(keybind(event.key.keysym.scancode)); }
 
 void Input::key_up(SDL_Event const& event) { release(keybind(event.key.keysym.scancode)); }

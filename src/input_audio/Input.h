@@ -86,6 +86,10 @@ public:
     // Pressing one of `keys` is a quit request, as closing the window is: it
     // presses no button. None by default.
     void set_quit_keys(std::vector<SDL_Scancode> const& keys);
+    // While no frame is taken: reads only a quit request or a quit key
+    // (false then) and leaves every other event queued for the next pass, so
+    // no press is lost and no button changes.
+    bool process_waiting();
 
     void begin_editing();
     void end_editing();

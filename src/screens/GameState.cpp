@@ -17,6 +17,11 @@ int GameState::required_crystals() const {
     return 10 * planets_cleared - 45;
 }
 
+unsigned int GameState::next_planet_value() const {
+    std::mt19937 ahead = rng;
+    return static_cast<unsigned int>(ahead());
+}
+
 void GameState::digest(Hasher& hasher) const {
     hasher.add(planets_cleared);
     hasher.add(crystals);

@@ -14,6 +14,9 @@ public:
     explicit GameState(unsigned int seed);
 
     int required_crystals() const;
+    // The value the next planet screen draws first, its planet's (or its
+    // scan's): the engine's next draw, read here without advancing it.
+    unsigned int next_planet_value() const;
     // The counters and the whole state of the engine.
     void digest(Hasher& hasher) const;
 

@@ -76,6 +76,8 @@ ShipScreen::ShipScreen(GameState initial)
         timer = 0;
         warp_factor = kFullWarp;
         warp_duration = kFirstWarpTime;
+        // The first trip draws nothing more: the scan can begin at once.
+        start_scan();
     }
 }
 
@@ -133,6 +135,7 @@ bool ShipScreen::update(Input const& input, Audio& audio, unsigned int elapsed) 
         if (message_shown() && input.any_pressed()) {
             transition(State::Warp);
             warp_duration = UniformInt(3000, 10000)(game_state.rng);
+            start_scan();
         }
         return true;
     case State::Warning:
@@ -144,7 +147,8 @@ bool ShipScreen::update(Input const& input, Audio& audio, unsigned int elapsed) 
         if (message_shown() && input.any_pressed()) transition(State::FadeOut);
         return true;
     case State::FadeOut:
-        return timer <= kFadeTime;
+        left = timer > kFadeTime;
+        return !left;
     default:
         return true;
     }
@@ -196,7 +200,24 @@ void ShipScreen::draw(Graphics& graphics) const {
     }
 }
 
-Screen* ShipScreen::next_screen() const { return new PlanetScreen(game_state); }
+void ShipScreen::start_scan() {
+    // The ship's draws are made: the planet's value is the engine's next.
+    scan = std::make_unique<PlanetScan>(game_state.next_planet_value(),
+                                        game_state.required_crystals());
+}
+
+bool ShipScreen::ready() const { return !left || !scan || scan->ready(); }
+
+void ShipScreen::draw_waiting(Graphics& graphics, unsigned int waited) const {
+    if (waited < kNoticeWait) return;
+    font.draw(graphics, "Scanning nearby planets...", graphics.width() / 2, 420,
+              Text::Alignment::Center);
+}
+
+Screen* ShipScreen::next_screen() const {
+    if (!scan) return new PlanetScreen(game_state);
+    return new PlanetScreen(game_state, scan->take());
+}
 
 std::string ShipScreen::get_music_track() const { return "captain.ogg"; }
 

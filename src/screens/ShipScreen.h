@@ -5,6 +5,7 @@
 #include "engine/Screen.h"
 #include "engine/SpriteMap.h"
 #include "engine/Text.h"
+#include "routes/PlanetScan.h"
 #include "screens/GameState.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ public:
     };
 
     static constexpr int kStarCount = 600;
+    // A wait shorter than this (6 frames at 60 Hz) goes unnoticed, so it says nothing.
+    static constexpr unsigned int kNoticeWait = 100;  // ms
 
     explicit ShipScreen(GameState initial);
     ~ShipScreen() override;
@@ -42,6 +45,9 @@ public:
     Screen* next_screen() const override;
     std::string get_music_track() const override;
     void digest(Hasher& hasher) const override;
+    // Not once the fade has ended while the scan for the next planet goes on.
+    bool ready() const override;
+    void draw_waiting(Graphics& graphics, unsigned int waited) const override;
 
     void transition(State next);
     void update_stars(unsigned int elapsed);
@@ -59,6 +65,8 @@ public:
 
 private:
     bool message_shown() const;
+    // Starts the scan for the next planet, once this screen's draws are made.
+    void start_scan();
 
     GameState game_state;
     Backdrop bridge;
@@ -70,4 +78,6 @@ private:
     int warp_duration = 3000;
     std::vector<Star> stars;
     std::unique_ptr<AppearingText> message;
+    bool left = false;
+    std::unique_ptr<PlanetScan> scan;
 };

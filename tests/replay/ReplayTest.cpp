@@ -58,6 +58,10 @@ std::string record(std::string const& path) {
     push_key(SDL_SCANCODE_TAB, true);
     push_key(SDL_SCANCODE_RETURN, true);
     EXPECT_TRUE(game.step());
+    // The title stays, taking no frame, until the first planet's scan is done.
+    for (int wait = 0; wait < 2000 && dynamic_cast<PlanetScreen*>(game.current_screen()) == nullptr;
+         ++wait)
+        EXPECT_TRUE(game.step());
     EXPECT_NE(dynamic_cast<PlanetScreen*>(game.current_screen()), nullptr);
     push_key(SDL_SCANCODE_TAB, false);
     push_key(SDL_SCANCODE_RETURN, false);
@@ -133,7 +137,12 @@ TEST(Replay, AQuitKeyStopsAWatchedReplay) {
     game.set_drawing(false);
     ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
     push_key(SDL_SCANCODE_ESCAPE, true);
-    int frames = 0;
+    // Past the title's wait for the first planet's scan, which takes no frame.
+    ASSERT_TRUE(game.step());
+    for (int wait = 0; wait < 2000 && dynamic_cast<PlanetScreen*>(game.current_screen()) == nullptr;
+         ++wait)
+        ASSERT_TRUE(game.step());
+    int frames = 1;
     while (frames < 70 && game.step()) ++frames;
     EXPECT_EQ(frames, 70);
     EXPECT_FALSE(player.stopped());
