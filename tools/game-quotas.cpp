@@ -81,8 +81,9 @@ std::vector<Visit> play(Game& game, unsigned int seed, Options const& options) {
         Visit visit;
         visit.ask = landing.required_crystals();
         auto const begun = std::chrono::steady_clock::now();
-        PlanetScan::Choice choice = PlanetScan::choose(landing.next_planet_value(), visit.ask,
-                                                       static_cast<int>(options.candidates));
+        PlanetScan::Choice choice =
+            PlanetScan::choose(landing.next_planet_value(), visit.ask, landing.quota,
+                               static_cast<int>(options.candidates));
         visit.scan_s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         // A whole planet: on the heap.
@@ -91,9 +92,12 @@ std::vector<Visit> play(Game& game, unsigned int seed, Options const& options) {
         visit.candidate = planet->get_candidate();
         visits.push_back(visit);
         // Progress, for long scans: one line a planet on the error stream.
-        std::fprintf(stderr, "game %u planet %u: ask %d quota %d candidate %d scan %.2f s\n", seed,
-                     p + 1, visit.ask, visit.quota, visit.candidate, visit.scan_s);
+        std::fprintf(stderr,
+                     "game %u planet %u: ask %d quota %d candidate %d scan %.2f s value %u\n", seed,
+                     p + 1, visit.ask, visit.quota, visit.candidate, visit.scan_s,
+                     landing.next_planet_value());
         state = planet->get_game_state();
+        state.quota = visit.quota;
         state.planets_cleared += 1;
         state.crystals += visit.quota;
     }

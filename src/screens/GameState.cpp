@@ -25,6 +25,7 @@ unsigned int GameState::next_planet_value() const {
 void GameState::digest(Hasher& hasher) const {
     hasher.add(planets_cleared);
     hasher.add(crystals);
+    hasher.add(quota);
     // The engine's text form holds all of its 624 words and its position.
     std::ostringstream engine;
     engine << rng;

@@ -23,4 +23,8 @@ public:
     std::mt19937 rng;
     int planets_cleared = 0;
     int crystals = 0;
+    // The crystals the planet last left asked for (its quota); none at first.
+    // The ship's scan keeps the next planet's quota at least this high when
+    // it can.
+    int quota = 0;
 };

@@ -124,6 +124,28 @@ void PlanetScreen::ask_stranded() {
     asked = now;
     // Crystals already collected are gone from the planet's items.
     route->ask_stranded(now.place, power, planet.items);
+    if (ahead.scan) ahead.scan->pause();
+}
+
+void PlanetScreen::look_ahead() {
+    std::unique_ptr<PlanetScan>& next_scan = ahead.scan;
+    if (!next_scan) {
+        // One thread at a time keeps a core busy: the chart, then the scan.
+        if (!route->charted_ready()) return;
+        // Nothing this screen does after its construction draws from the
+        // engine, so the ship's draws, and the value after them, are known.
+        // The route is known once the chart is.
+        GameState after = game_state;
+        after.planets_cleared += 1;
+        after.quota = get_quota();
+        next_scan = std::make_unique<PlanetScan>(ShipScreen::planet_value_after(after),
+                                                 after.required_crystals(), after.quota);
+    }
+    if (asked && !route->stranded_answer()) {
+        next_scan->pause();
+    } else {
+        next_scan->resume();
+    }
 }
 
 bool PlanetScreen::answer_pending() const {
@@ -170,6 +192,7 @@ void PlanetScreen::show_hint(std::string const& message) {
 }
 
 bool PlanetScreen::update(Input const& input, Audio& audio, unsigned int elapsed) {
+    look_ahead();
     unsigned int const t = PlayerCommands::frame_time(elapsed);
     switch (state) {
     case Exploring:
@@ -280,6 +303,7 @@ bool PlanetScreen::teleport(Audio& audio, unsigned int t) {
     for (Enemy& enemy : enemies) enemy.update(audio, planet, player, t);
     teleport_timer += static_cast<int>(t);
     if (teleport_timer > kTeleportTime) {
+        game_state.quota = get_quota();
         game_state.planets_cleared += 1;
         game_state.crystals += collected;
         return false;
@@ -339,7 +363,9 @@ void PlanetScreen::draw(Graphics& graphics) const {
     }
 }
 
-Screen* PlanetScreen::next_screen() const { return new ShipScreen(game_state); }
+Screen* PlanetScreen::next_screen() const {
+    return new ShipScreen(game_state, std::move(ahead.scan));
+}
 
 std::string PlanetScreen::get_music_track() const { return "depths.ogg"; }
 

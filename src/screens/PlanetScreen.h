@@ -12,6 +12,7 @@
 #include "screens/GameState.h"
 #include "world/Planet.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +116,9 @@ private:
     // Draws the planet's value, as every visit does, and takes the scan's
     // planet when it was chosen for that value.
     static Planet arrive(GameState& state, std::optional<PlanetScan::Choice>& chosen);
+    // Begins the scan for the planet after this one once the chart is done,
+    // and keeps it aside while a look someone waits for runs.
+    void look_ahead();
     // Whether the next Start press on "Return to ship" would wait.
     bool answer_pending() const;
     // Where the player stands, or lands if in the air.
@@ -151,4 +155,13 @@ private:
         bool operator==(Look const& other) const;
     };
     std::optional<Look> asked;
+    // The scan for the planet after this one, handed on to the ship. A copy
+    // of the visit begins its own.
+    struct Ahead {
+        Ahead() = default;
+        Ahead(Ahead const&) {}
+        Ahead& operator=(Ahead const&) = delete;
+        std::unique_ptr<PlanetScan> scan;
+    };
+    mutable Ahead ahead;
 };

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ public:
     static constexpr unsigned int kNoticeWait = 100;  // ms
 
     explicit ShipScreen(GameState initial);
+    // Goes on with `ahead`, the scan the planet before began for the planet
+    // this screen leads to, if it is that one; else scans anew.
+    ShipScreen(GameState initial, std::unique_ptr<PlanetScan> ahead);
+
+    // The stars a ship screen makes, as its construction draws them.
+    static std::vector<Star> make_stars(std::mt19937& rng);
+    // The warp's duration, drawn when the welcome is dismissed on a later visit.
+    static int draw_warp_duration(std::mt19937& rng);
+    // The value the planet screen after a ship screen built from `state`
+    // draws: the engine's next once every draw of the ship's is made.
+    static unsigned int planet_value_after(GameState state);
     ~ShipScreen() override;
 
     bool update(Input const& input, Audio& audio, unsigned int elapsed) override;

@@ -19,8 +19,8 @@ bool TitleScreen::update(Input const& input, Audio&, unsigned int elapsed) {
             // Straight to a planet: the game is seeded now, so that its
             // first planet's scan may begin at once.
             game.emplace(seed ? *seed : Util::random_seed());
-            scan =
-                std::make_unique<PlanetScan>(game->next_planet_value(), game->required_crystals());
+            scan = std::make_unique<PlanetScan>(game->next_planet_value(),
+                                                game->required_crystals(), game->quota);
         }
         return false;
     }
