@@ -76,6 +76,8 @@ bool Game::start(Screen* first) {
     pacer = FramePacer(graphics->vsync(), graphics->refresh_rate());
     pace_origin = SDL_GetPerformanceCounter();
     last_ticks = SDL_GetTicks();
+    leaving = false;
+    waiting = false;
     set_screen(first);
     return true;
 }

@@ -149,6 +149,8 @@ void PlanetScreen::look_ahead() {
 }
 
 bool PlanetScreen::answer_pending() const {
+    // The teleport's end hands the quota on to the ship.
+    if (state == Teleporting) return !route->ready();
     if (state != MenuOpen || menu_choice != 1) return false;
     if (collected >= game_state.required_crystals()) return false;
     if (!route->ready()) return true;

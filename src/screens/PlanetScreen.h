@@ -48,7 +48,8 @@ public:
     ~PlanetScreen() override;
 
     // Not while the menu waits on "Return to ship" for an answer that is
-    // still being worked out (the quota, or whether anything is in reach).
+    // still being worked out (the quota, or whether anything is in reach),
+    // nor while teleporting with the quota unknown.
     bool ready() const override;
     void draw_waiting(Graphics& graphics, unsigned int waited) const override;
 
