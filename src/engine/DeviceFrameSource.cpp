@@ -8,3 +8,5 @@ bool DeviceFrameSource::next_frame(Input& /*input*/, unsigned int& elapsed) {
     // The game's own input is the one the devices update.
     return game.read_devices(elapsed);
 }
+
+bool DeviceFrameSource::live() const { return true; }

@@ -11,6 +11,7 @@ public:
     explicit DeviceFrameSource(Game& game);
 
     bool next_frame(Input& input, unsigned int& elapsed) override;
+    bool live() const override;
 
 private:
     Game& game;

@@ -76,6 +76,8 @@ bool Game::start(Screen* first) {
     pacer = FramePacer(graphics->vsync(), graphics->refresh_rate());
     pace_origin = SDL_GetPerformanceCounter();
     last_ticks = SDL_GetTicks();
+    leaving = false;
+    waiting = false;
     set_screen(first);
     return true;
 }
@@ -95,6 +97,13 @@ void Game::set_screen(Screen* next) {
 
 bool Game::step() {
     if (!screen || !graphics || !audio) return false;
+    if (!screen->ready()) return wait_for_screen();
+    waiting = false;
+    if (leaving) {
+        leaving = false;
+        set_screen(screen->next_screen());
+        return screen != nullptr;
+    }
     unsigned int elapsed = 0;
     bool const going_on =
         frame_source != nullptr ? frame_source->next_frame(input, elapsed) : read_devices(elapsed);
@@ -115,8 +124,10 @@ bool Game::step() {
             if (input.pressed(Input::Button::Screenshot) && !screenshot_folder.empty())
                 save_screenshot();
         }
-    } else {
+    } else if (screen->ready()) {
         set_screen(screen->next_screen());
+    } else {
+        leaving = true;
     }
     return screen != nullptr;
 }
@@ -128,6 +139,32 @@ void Game::draw_picture(Graphics& target) {
 }
 
 bool Game::showing_controls() const { return controls_shown; }
+
+bool Game::wait_for_screen() {
+    bool const live = frame_source == nullptr || frame_source->live();
+    if (live) {
+        pace_frame();
+        if (!input.process_waiting()) return false;
+    } else {
+        // Nobody watches computed frames go by: the work gets the core.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    unsigned int const now = SDL_GetTicks();
+    if (!waiting) wait_began = now;
+    waiting = true;
+    // The next frame's elapsed time begins now, not when the wait did.
+    last_ticks = now;
+    if (live && drawing) {
+        graphics->clear();
+        screen->draw(*graphics);
+        screen->draw_waiting(*graphics, now - wait_began);
+        if (controls_shown) controls.draw(*graphics, input);
+        double const flip_start = pace_clock();
+        graphics->flip();
+        pacer.flipped(pace_clock() - flip_start);
+    }
+    return true;
+}
 
 void Game::set_frame_source(FrameSource* source) { frame_source = source; }
 

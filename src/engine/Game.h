@@ -101,6 +101,15 @@ private:
     // The current screen and, when shown, the controls over it.
     void draw_picture(Graphics& target);
 
+    // The screen's update returned false; its successor is not handed on
+    // until the screen is ready.
+    bool leaving = false;
+    // Whether the step before took no frame, waiting for the screen, and when that began.
+    bool waiting = false;
+    unsigned int wait_began = 0;
+
+    // A step that takes no frame: the screen is not ready.
+    bool wait_for_screen();
     // Waits, when the pacer says so, before a live frame begins.
     void pace_frame();
     // The pacer's clock: ms since the window opened, to the precision of

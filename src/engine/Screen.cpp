@@ -13,6 +13,10 @@ std::string Screen::get_music_track() const { return std::string(); }
 
 void Screen::digest(Hasher&) const {}
 
+bool Screen::ready() const { return true; }
+
+void Screen::draw_waiting(Graphics&, unsigned int) const {}
+
 void Screen::count_frame(unsigned int elapsed) {
     frame_times[frame_index] = elapsed;
     frame_index = (frame_index + 1) % frame_times.size();

@@ -22,6 +22,15 @@ public:
     // Feeds what decides the rest of the game (the screen's kind and state) to
     // `hasher`; two runs that end with equal digests ended in the same state.
     virtual void digest(Hasher& hasher) const;
+    // Whether the screen can take its next frame, or, once its update has
+    // returned false, hand on its successor; true unless it waits for work
+    // on another thread. Until it is, the shell takes no frame and calls
+    // neither update nor next_screen, so what the screen sees never depends
+    // on how long the work took; it keeps the window alive and draws.
+    virtual bool ready() const;
+    // Drawn over the screen's picture while the shell waits for it to be
+    // ready, `waited` ms so far. Nothing, unless a screen says otherwise.
+    virtual void draw_waiting(Graphics& graphics, unsigned int waited) const;
 
     void count_frame(unsigned int elapsed);
     float fps() const;

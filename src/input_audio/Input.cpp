@@ -118,6 +118,28 @@ bool Input::process() {
     return true;
 }
 
+bool Input::process_waiting() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) return false;
+    // The window's own events change no button; SDL has already acted on them.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    std::array<SDL_Event, 64> downs{};
+    int count = SDL_PeepEvents(downs.data(), static_cast<int>(downs.size()), SDL_PEEKEVENT,
+                               SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < count; ++i) {
+        SDL_KeyboardEvent const& key = downs[static_cast<std::size_t>(i)].key;
+        if (key.repeat == 0 && quitting_keys.count(key.keysym.scancode) > 0) return false;
+    }
+    count = SDL_PeepEvents(downs.data(), static_cast<int>(downs.size()), SDL_PEEKEVENT,
+                           SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONDOWN);
+    for (int i = 0; i < count; ++i) {
+        if (quit_pad_buttons.count(downs[static_cast<std::size_t>(i)].cbutton.button) > 0)
+            return false;
+    }
+    return true;
+}
+
 void Input::key_down(SDL_Event const& event) { press(keybind(event.key.keysym.scancode)); }
 
 void Input::key_up(SDL_Event const& event) { release(keybind(event.key.keysym.scancode)); }

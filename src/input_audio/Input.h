@@ -100,6 +100,10 @@ public:
     void set_pad_binds(PadBinds const& binds);
     // Pressing one of `buttons` on a controller is a quit request too.
     void set_quit_pad_buttons(std::vector<SDL_GameControllerButton> const& buttons);
+    // While no frame is taken: reads only a quit request or a quit key
+    // (false then) and leaves every other event queued for the next pass, so
+    // no press is lost and no button changes.
+    bool process_waiting();
 
     void begin_editing();
     void end_editing();

@@ -11,3 +11,5 @@ bool ReplayRecorder::next_frame(Input& input, unsigned int& elapsed) {
     writer.add(input.state(), elapsed);
     return true;
 }
+
+bool ReplayRecorder::live() const { return source.live(); }

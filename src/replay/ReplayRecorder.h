@@ -11,6 +11,7 @@ public:
     ReplayRecorder(FrameSource& source, ReplayWriter& writer);
 
     bool next_frame(Input& input, unsigned int& elapsed) override;
+    bool live() const override;
 
 private:
     FrameSource& source;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <system_error>
+#include <utility>
 
 BackgroundRoute::BackgroundRoute(Planet const& planet, SimulatedRoute::Place start, int enough,
                                  int power)
@@ -13,8 +14,19 @@ BackgroundRoute::BackgroundRoute(Planet const& planet, SimulatedRoute::Place sta
       start(start),
       enough(enough),
       power(power),
-      finished(done.get_future().share()),
-      charted(drawn.get_future().share()) {
+      finished(done.get_future().share()) {
+    begin();
+}
+
+BackgroundRoute::BackgroundRoute(Planet const& planet, SimulatedRoute::Place start,
+                                 SimulatedRoute known, int power)
+    : planet(planet),
+      start(start),
+      enough(SimulatedRoute::kEveryPlace),
+      power(power),
+      route(std::move(known)),
+      finished(done.get_future().share()) {
+    done.set_value();
     begin();
 }
 
@@ -23,8 +35,7 @@ BackgroundRoute::BackgroundRoute(BackgroundRoute const& other)
       start(other.start),
       enough(other.enough),
       power(other.power),
-      finished(done.get_future().share()),
-      charted(drawn.get_future().share()) {
+      finished(done.get_future().share()) {
     if (other.ready()) {
         try {
             route = other.get();
@@ -32,33 +43,41 @@ BackgroundRoute::BackgroundRoute(BackgroundRoute const& other)
         } catch (...) {
             done.set_exception(std::current_exception());
         }
-        // A chart still being drawn is left to the original: the copy looks
-        // without one, to the same answers.
-        if (other.charted_ready()) chart = other.chart;
-        drawn.set_value();
-    } else {
-        begin();
     }
+    begin();
 }
 
 void BackgroundRoute::begin() {
+    bool const routed = ready();
     try {
-        worker = std::thread([this] {
+        worker = std::thread([this, routed] {
             // Below the frames: on a busy machine the scheduler lets the frame
             // loop run first, and the route takes what is left. On Linux a
             // thread's nice value is its own; raising it needs no privilege.
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
-            work(power > 0);
+            if (!routed)
+                work(power > 0);
+            else if (power > 0)
+                draw_chart();
+            charted.store(true, std::memory_order_release);
         });
     } catch (std::system_error const&) {
         // No thread to be had (a process limit): the same answer, found
         // here, and no chart, which would only make the looks quicker.
-        work(false);
+        if (!routed) work(false);
+        charted.store(true, std::memory_order_release);
     }
 }
 
 BackgroundRoute::~BackgroundRoute() {
     stop.store(true, std::memory_order_relaxed);
+    look_stop.store(true, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> const lock(asking);
+        chart_stop.store(true, std::memory_order_relaxed);
+    }
+    looked.notify_all();
+    if (looker.joinable()) looker.join();
     if (worker.joinable()) worker.join();
 }
 
@@ -72,16 +91,90 @@ void BackgroundRoute::work(bool charting) noexcept {
     } catch (...) {
         done.set_exception(std::current_exception());
     }
-    try {
-        if (charting) {
-            MoveAtlas atlas;
-            SimulatedRoute::chart(planet, start, power, atlas, &stop);
-            chart = std::move(atlas);
+    if (charting) draw_chart();
+}
+
+// Charts until done, stepping aside (keeping what it flew) whenever a look
+// wants the atlas, and going on once no look does.
+void BackgroundRoute::draw_chart() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(asking);
+            looked.wait(lock,
+                        [this] { return looks == 0 || stop.load(std::memory_order_relaxed); });
+            if (stop.load(std::memory_order_relaxed)) return;
         }
-    } catch (...) {
-        // No room for a chart: the looks go without one, to the same answers.
+        std::lock_guard<std::mutex> const hold(flying);
+        try {
+            SimulatedRoute::chart(planet, start, power, atlas, &chart_stop);
+        } catch (...) {
+            // No room for more of a chart: the looks go on with what there
+            // is, to the same answers.
+            return;
+        }
+        // Stopped charts leave every trial they made whole; one stopped just
+        // as it ended only charts again what is already known.
+        if (!chart_stop.load(std::memory_order_relaxed)) return;
     }
-    drawn.set_value();
+}
+
+void BackgroundRoute::ask_stranded(SimulatedRoute::Place place, int power,
+                                   std::vector<Item> items) {
+    end_look();
+    look_stop.store(false, std::memory_order_relaxed);
+    answered.store(false, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> const lock(asking);
+        ++looks;
+        chart_stop.store(true, std::memory_order_relaxed);
+    }
+    try {
+        looker = std::thread(
+            [this, place, power, items = std::move(items)] { look(place, power, items); });
+    } catch (std::system_error const&) {
+        look(place, power, items);
+    }
+}
+
+void BackgroundRoute::look(SimulatedRoute::Place place, int power,
+                           std::vector<Item> const& items) noexcept {
+    bool answer = false;
+    try {
+        Planet now = planet;
+        now.items = items;
+        std::lock_guard<std::mutex> const hold(flying);
+        answer = !SimulatedRoute::reaches_a_crystal(now, place, power, atlas, &look_stop);
+    } catch (...) {
+        // No room to look: the ship comes, as it does for a player with no
+        // way on; never a refusal that cannot be checked.
+        answer = true;
+    }
+    {
+        std::lock_guard<std::mutex> const lock(asking);
+        stranded = answer;
+        if (--looks == 0 && !stop.load(std::memory_order_relaxed))
+            chart_stop.store(false, std::memory_order_relaxed);
+    }
+    answered.store(true, std::memory_order_release);
+    looked.notify_all();
+}
+
+void BackgroundRoute::end_look() {
+    if (!looker.joinable()) return;
+    look_stop.store(true, std::memory_order_relaxed);
+    looker.join();
+}
+
+std::optional<bool> BackgroundRoute::stranded_answer() const {
+    if (!answered.load(std::memory_order_acquire)) return std::nullopt;
+    // The looker wrote it before `answered`; no one writes it again until
+    // the next ask, on this thread.
+    return stranded;
+}
+
+bool BackgroundRoute::wait_stranded() {
+    if (looker.joinable()) looker.join();
+    return stranded;
 }
 
 SimulatedRoute const& BackgroundRoute::get() const {
@@ -89,18 +182,7 @@ SimulatedRoute const& BackgroundRoute::get() const {
     return route;
 }
 
-bool BackgroundRoute::charted_ready() const {
-    return charted.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-std::optional<MoveAtlas> BackgroundRoute::take_chart() {
-    if (!charted_ready() || !chart) {
-        return std::nullopt;
-    }
-    std::optional<MoveAtlas> taken = std::move(chart);
-    chart.reset();
-    return taken;
-}
+bool BackgroundRoute::charted_ready() const { return charted.load(std::memory_order_acquire); }
 
 bool BackgroundRoute::ready() const {
     return finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

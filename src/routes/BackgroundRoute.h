@@ -2,12 +2,17 @@
 
 #include "routes/MoveAtlas.h"
 #include "routes/SimulatedRoute.h"
+#include "world/Item.h"
 #include "world/Planet.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 // A planet's route, worked out on a thread of its own so that no frame waits
 // for it until its answer is needed. It works on its own copy of the planet
@@ -17,6 +22,10 @@
 // Once the route is known it goes on to chart the planet's moves (see
 // SimulatedRoute::chart), if asked to, for the looks for a crystal within
 // reach that come later.
+// A look (ask_stranded) runs on a thread of its own at the frames' priority,
+// since someone waits for it, and the chart pauses meanwhile: at most one of
+// them keeps a core busy. Both fly into one atlas, which only makes either
+// quicker, never changes an answer.
 // Holds a whole planet, so it lives inside an owner on the heap.
 class BackgroundRoute {
 public:
@@ -26,8 +35,12 @@ public:
     // Then it charts the moves from `start` with `power` boosts, if any.
     BackgroundRoute(Planet const& planet, SimulatedRoute::Place start,
                     int enough = SimulatedRoute::kEveryPlace, int power = 0);
-    // The same work on the same planet: the route and the chart, if they are
-    // known, else worked out anew on a thread of the copy's own.
+    // The route from `start` already worked out (by the ship's scan, on this
+    // planet as built): only the chart is left to do.
+    BackgroundRoute(Planet const& planet, SimulatedRoute::Place start, SimulatedRoute known,
+                    int power);
+    // The same work on the same planet: the route, if it is known, else
+    // worked out anew on a thread of the copy's own; the chart anew.
     BackgroundRoute(BackgroundRoute const& other);
     ~BackgroundRoute();
     BackgroundRoute& operator=(BackgroundRoute const&) = delete;
@@ -41,16 +54,26 @@ public:
     bool ready() const;
     // Whether the chart is done (or given up).
     bool charted_ready() const;
-    // The chart of the planet's moves, once it is done and the first time
-    // it is asked for; else none. Never waits.
-    std::optional<MoveAtlas> take_chart();
+
+    // Starts the look for a crystal within reach from `place` with `power`
+    // boosts left, on the planet as handed over with only `items` lying on
+    // it, in place of any look still going on.
+    void ask_stranded(SimulatedRoute::Place place, int power, std::vector<Item> items);
+    // The answer to the look last asked for, once known: true when no
+    // crystal is within reach. Never waits.
+    std::optional<bool> stranded_answer() const;
+    // The same, waiting for it.
+    bool wait_stranded();
 
 private:
-    // The worker thread's nice value, from 0 (the frames') to 19 (the least share).
+    // The chart thread's nice value, from 0 (the frames') to 19 (the least share).
     static constexpr int kNice = 10;
 
     void begin();
     void work(bool charting) noexcept;
+    void draw_chart();
+    void look(SimulatedRoute::Place place, int power, std::vector<Item> const& items) noexcept;
+    void end_look();
 
     Planet const planet;
     SimulatedRoute::Place const start;
@@ -61,10 +84,23 @@ private:
     SimulatedRoute route;
     std::promise<void> done;
     std::shared_future<void> const finished;
-    // Written by the worker before it sets `drawn`; read only after `charted`.
-    std::optional<MoveAtlas> chart;
-    std::promise<void> drawn;
-    std::shared_future<void> const charted;
+    std::atomic<bool> charted{false};
+
+    // The moves flown so far, by the chart or a look: whoever holds `flying`.
+    MoveAtlas atlas;
+    std::mutex flying;
+    // Looks going on, and the chart's stop: set while any is, or when stopping.
+    std::mutex asking;
+    std::condition_variable looked;
+    int looks = 0;
+    std::atomic<bool> chart_stop{false};
+
+    // The look last asked for: its answer, once `answered`; and its own stop.
+    std::atomic<bool> look_stop{false};
+    std::atomic<bool> answered{false};
+    bool stranded = false;
+    std::thread looker;
+
     // Last, so that it starts once everything it reads is built.
     std::thread worker;
 };

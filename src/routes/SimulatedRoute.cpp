@@ -369,9 +369,9 @@ bool SimulatedRoute::reaches_a_crystal(Planet const& planet, Place place, int po
 }
 
 bool SimulatedRoute::reaches_a_crystal(Planet const& planet, Place place, int power,
-                                       MoveAtlas& atlas) {
+                                       MoveAtlas& atlas, std::atomic<bool> const* stop) {
     if (!standing(planet, place.column, place.row) || !(planet.gravity() > 0)) return false;
-    return CrystalSearch(planet, std::max(power, 0), atlas).from(place.column, place.row);
+    return CrystalSearch(planet, std::max(power, 0), atlas, stop).from(place.column, place.row);
 }
 
 void SimulatedRoute::chart(Planet const& planet, Place place, int power, MoveAtlas& atlas,

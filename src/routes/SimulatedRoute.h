@@ -96,8 +96,10 @@ public:
     // boosts left can still collect a crystal: a route collecting one.
     static bool reaches_a_crystal(Planet const& planet, Place place, int power);
     // The same, flying only what `atlas` does not know yet, and keeping it
-    // there. The atlas belongs to the planet's tiles as they are now.
-    static bool reaches_a_crystal(Planet const& planet, Place place, int power, MoveAtlas& atlas);
+    // there. The atlas belongs to the planet's tiles as they are now. Gives
+    // up, with no crystal, as soon as `stop` is set.
+    static bool reaches_a_crystal(Planet const& planet, Place place, int power, MoveAtlas& atlas,
+                                  std::atomic<bool> const* stop = nullptr);
     // Flies into `atlas` every move from every standing place a player at
     // `place` with `power` boosts left can reach: what any later look for a
     // crystal from those places asks. Gives up as soon as `stop` is set.

@@ -17,9 +17,15 @@ int GameState::required_crystals() const {
     return 10 * planets_cleared - 45;
 }
 
+unsigned int GameState::next_planet_value() const {
+    std::mt19937 ahead = rng;
+    return static_cast<unsigned int>(ahead());
+}
+
 void GameState::digest(Hasher& hasher) const {
     hasher.add(planets_cleared);
     hasher.add(crystals);
+    hasher.add(quota);
     // The engine's text form holds all of its 624 words and its position.
     std::ostringstream engine;
     engine << rng;

@@ -39,14 +39,21 @@ void PlanetScreen::Star::draw(Graphics& graphics, int x_offset, int y_offset) co
     graphics.draw_pixel({x - x_offset / 16, y - y_offset / 4}, color);
 }
 
-PlanetScreen::PlanetScreen(GameState initial)
+PlanetScreen::PlanetScreen(GameState initial) : PlanetScreen(std::move(initial), std::nullopt) {}
+
+PlanetScreen::PlanetScreen(GameState initial, PlanetScan::Choice chosen)
+    : PlanetScreen(std::move(initial), std::optional<PlanetScan::Choice>(std::move(chosen))) {}
+
+PlanetScreen::PlanetScreen(GameState initial, std::optional<PlanetScan::Choice> chosen)
     : game_state(std::move(initial)),
       text("text-tiny.png", 8, 8),
       ui("ui.png", 4, 8, 8),
       alerts("alerts.png", 1, 240, 112),
-      planet(static_cast<unsigned int>(game_state.rng())) {
-    planet.generate_lore();
-    planet.generate();
+      planet(arrive(game_state, chosen)) {
+    if (!chosen) {
+        planet.generate_lore();
+        planet.generate();
+    }
     player.set_position(PlayerCommands::kLandingX, PlayerCommands::kLandingY);
     camera.snap(player, planet);
 
@@ -63,19 +70,33 @@ PlanetScreen::PlanetScreen(GameState initial)
         unsigned int const blue = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
         stars.push_back({x, y, red << 24 | green << 16 | blue << 8 | 0xFFu});
     }
-    plan_route();
+    if (chosen) {
+        candidate = chosen->candidate;
+        // The scan's route is the one plan_route would work out: from the
+        // landing place, until it collects the crystals asked for.
+        route.emplace(planet, here(), std::move(chosen->route), kPower);
+    } else {
+        plan_route();
+    }
+}
+
+Planet PlanetScreen::arrive(GameState& state, std::optional<PlanetScan::Choice>& chosen) {
+    unsigned int const value = static_cast<unsigned int>(state.rng());
+    if (chosen && chosen->value == value && chosen->planet) return std::move(*chosen->planet);
+    // A scan for another value (never, from the ship) is not this visit's.
+    chosen.reset();
+    return Planet(value);
 }
 
 void PlanetScreen::plan_route() {
     // The route being worked out for the planet before, if any, stops first.
     route.reset();
+    asked.reset();
     // The quota asks no more than required_crystals(): a route that collects
     // that many is as good as the best, and found sooner. Then it charts the
     // moves a player with a full jetpack can make from there, so that a
     // later look for a crystal within reach seldom flies a move itself.
     route.emplace(planet, here(), game_state.required_crystals(), kPower);
-    // What was flown on the tiles before may no longer hold.
-    atlas = MoveAtlas();
 }
 
 int PlanetScreen::reachable_from_here() const {
@@ -88,9 +109,65 @@ int PlanetScreen::reachable_from(Planet const& planet, SimulatedRoute::Place pla
 }
 
 bool PlanetScreen::stranded() {
-    if (std::optional<MoveAtlas> chart = route->take_chart()) atlas = std::move(*chart);
-    return !SimulatedRoute::reaches_a_crystal(planet, here(), power, atlas);
+    ask_stranded();
+    return route->wait_stranded();
 }
+
+bool PlanetScreen::Look::operator==(Look const& other) const {
+    return place.column == other.place.column && place.row == other.place.row &&
+           power == other.power && items == other.items;
+}
+
+void PlanetScreen::ask_stranded() {
+    Look const now{here(), power, planet.items.size()};
+    if (asked && *asked == now) return;
+    asked = now;
+    // Crystals already collected are gone from the planet's items.
+    route->ask_stranded(now.place, power, planet.items);
+    if (ahead.scan) ahead.scan->pause();
+}
+
+void PlanetScreen::look_ahead() {
+    std::unique_ptr<PlanetScan>& next_scan = ahead.scan;
+    if (!next_scan) {
+        // One thread at a time keeps a core busy: the chart, then the scan.
+        if (!route->charted_ready()) return;
+        // Nothing this screen does after its construction draws from the
+        // engine, so the ship's draws, and the value after them, are known.
+        // The route is known once the chart is.
+        GameState after = game_state;
+        after.planets_cleared += 1;
+        after.quota = get_quota();
+        next_scan = std::make_unique<PlanetScan>(ShipScreen::planet_value_after(after),
+                                                 after.required_crystals(), after.quota);
+    }
+    if (asked && !route->stranded_answer()) {
+        next_scan->pause();
+    } else {
+        next_scan->resume();
+    }
+}
+
+bool PlanetScreen::answer_pending() const {
+    // The teleport's end hands the quota on to the ship.
+    if (state == Teleporting) return !route->ready();
+    if (state != MenuOpen || menu_choice != 1) return false;
+    if (collected >= game_state.required_crystals()) return false;
+    if (!route->ready()) return true;
+    if (collected >= get_quota()) return false;
+    Look const now{here(), power, planet.items.size()};
+    return !asked || !(*asked == now) || !route->stranded_answer();
+}
+
+bool PlanetScreen::ready() const { return !answer_pending(); }
+
+void PlanetScreen::draw_waiting(Graphics& graphics, unsigned int waited) const {
+    if (waited < kNoticeWait) return;
+    text.draw(graphics, "The ship is working out its answer...", graphics.width() / 2, 436,
+              Text::Alignment::Center);
+}
+
+int PlanetScreen::get_candidate() const { return candidate; }
 
 SimulatedRoute::Place PlanetScreen::here() const {
     return Place::landing_place(planet, player.x, player.y);
@@ -117,6 +194,7 @@ void PlanetScreen::show_hint(std::string const& message) {
 }
 
 bool PlanetScreen::update(Input const& input, Audio& audio, unsigned int elapsed) {
+    look_ahead();
     unsigned int const t = PlayerCommands::frame_time(elapsed);
     switch (state) {
     case Exploring:
@@ -156,7 +234,8 @@ void PlanetScreen::explore(Input const& input, Audio& audio, unsigned int t) {
         break;
     }
 
-    if (input.pressed(Input::Button::Start)) {
+    bool const opened = input.pressed(Input::Button::Start);
+    if (opened) {
         audio.play_random_sample("beep.wav", 8);
         state = MenuOpen;
         menu_choice = 0;
@@ -175,6 +254,12 @@ void PlanetScreen::explore(Input const& input, Audio& audio, unsigned int t) {
 
     // Crossing the seam moves player and camera together, so the view stays continuous.
     if (double const shift = PlayerCommands::wrap_seam(player); shift != 0) camera.x += shift;
+
+    // Nothing moves while the menu is open: the answer "Return to ship" may
+    // need is worked out from now on, while the player chooses.
+    if (opened && collected < game_state.required_crystals() &&
+        (!route->ready() || collected < get_quota()))
+        ask_stranded();
 }
 
 void PlanetScreen::use_menu(Input const& input, Audio& audio, unsigned int t) {
@@ -220,6 +305,7 @@ bool PlanetScreen::teleport(Audio& audio, unsigned int t) {
     for (Enemy& enemy : enemies) enemy.update(audio, planet, player, t);
     teleport_timer += static_cast<int>(t);
     if (teleport_timer > kTeleportTime) {
+        game_state.quota = get_quota();
         game_state.planets_cleared += 1;
         game_state.crystals += collected;
         return false;
@@ -279,7 +365,9 @@ void PlanetScreen::draw(Graphics& graphics) const {
     }
 }
 
-Screen* PlanetScreen::next_screen() const { return new ShipScreen(game_state); }
+Screen* PlanetScreen::next_screen() const {
+    return new ShipScreen(game_state, std::move(ahead.scan));
+}
 
 std::string PlanetScreen::get_music_track() const { return "depths.ogg"; }
 

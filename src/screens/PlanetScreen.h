@@ -7,11 +7,12 @@
 #include "engine/SpriteMap.h"
 #include "engine/Text.h"
 #include "routes/BackgroundRoute.h"
-#include "routes/MoveAtlas.h"
+#include "routes/PlanetScan.h"
 #include "routes/SimulatedRoute.h"
 #include "screens/GameState.h"
 #include "world/Planet.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     static constexpr int kPower = 10;
     static constexpr int kTeleportTime = 9000;
     static constexpr int kHintTime = 5000;
+    // A wait shorter than this (6 frames at 60 Hz) goes unnoticed, so it says nothing.
+    static constexpr unsigned int kNoticeWait = 100;  // ms
 
     struct Star {
         int x;
@@ -37,8 +40,18 @@ public:
         void draw(Graphics& graphics, int x_offset, int y_offset) const;
     };
 
+    // Builds the planet of the value it draws (candidate 0) itself.
     explicit PlanetScreen(GameState initial);
+    // Lands on the planet the ship's scan chose for the value this screen
+    // draws, built and routed already; so nothing is built twice.
+    PlanetScreen(GameState initial, PlanetScan::Choice chosen);
     ~PlanetScreen() override;
+
+    // Not while the menu waits on "Return to ship" for an answer that is
+    // still being worked out (the quota, or whether anything is in reach),
+    // nor while teleporting with the quota unknown.
+    bool ready() const override;
+    void draw_waiting(Graphics& graphics, unsigned int waited) const override;
 
     bool update(Input const& input, Audio& audio, unsigned int elapsed) override;
     void draw(Graphics& graphics) const override;
@@ -60,8 +73,12 @@ public:
     static int reachable_from(Planet const& planet, SimulatedRoute::Place place, int power);
     // Whether reachable_from_here() is none, worked out only as far as the
     // first crystal within reach, on the moves charted beside the frames
-    // once they are.
+    // so far. Waits for the answer.
     bool stranded();
+    // Starts that look beside the frames, unless its answer for where the
+    // player stands, the power left and the crystals still lying about is
+    // known or being worked out.
+    void ask_stranded();
     void spawn_enemy();
 
     // Read and write access for tools and tests that stage a visit.
@@ -92,7 +109,19 @@ public:
     // Whether the moves beside the frames are charted too.
     bool moves_charted() const;
 
+    // Which of the scan's candidates this planet is; 0 when none was scanned.
+    int get_candidate() const;
+
 private:
+    PlanetScreen(GameState initial, std::optional<PlanetScan::Choice> chosen);
+    // Draws the planet's value, as every visit does, and takes the scan's
+    // planet when it was chosen for that value.
+    static Planet arrive(GameState& state, std::optional<PlanetScan::Choice>& chosen);
+    // Begins the scan for the planet after this one once the chart is done,
+    // and keeps it aside while a look someone waits for runs.
+    void look_ahead();
+    // Whether the next Start press on "Return to ship" would wait.
+    bool answer_pending() const;
     // Where the player stands, or lands if in the air.
     SimulatedRoute::Place here() const;
     void explore(Input const& input, Audio& audio, unsigned int t);
@@ -116,7 +145,24 @@ private:
     int menu_timer = 0;
     int hint_timer = 0;
     int teleport_timer = 0;
+    int candidate = 0;
     std::optional<BackgroundRoute> route;
-    // What the looks for a crystal within reach know of the planet's moves.
-    MoveAtlas atlas;
+    // The look last asked for: where from, with what power and how many
+    // items left lying (only taking an item changes them).
+    struct Look {
+        SimulatedRoute::Place place;
+        int power = -1;
+        std::size_t items = 0;
+        bool operator==(Look const& other) const;
+    };
+    std::optional<Look> asked;
+    // The scan for the planet after this one, handed on to the ship. A copy
+    // of the visit begins its own.
+    struct Ahead {
+        Ahead() = default;
+        Ahead(Ahead const&) {}
+        Ahead& operator=(Ahead const&) = delete;
+        std::unique_ptr<PlanetScan> scan;
+    };
+    mutable Ahead ahead;
 };

@@ -48,21 +48,38 @@ char const* const kPlanetText =
 
 }  // namespace
 
-ShipScreen::ShipScreen(GameState initial)
+std::vector<ShipScreen::Star> ShipScreen::make_stars(std::mt19937& rng) {
+    std::vector<Star> made;
+    made.reserve(kStarCount);
+    for (int i = 0; i < kStarCount; ++i) {
+        double const speed = std::uniform_real_distribution<double>(0.04, 0.08)(rng);
+        double const angle = std::uniform_real_distribution<double>(0, kTwoPi)(rng);
+        unsigned int const red = static_cast<unsigned int>(UniformInt(200, 255)(rng));
+        unsigned int const green = static_cast<unsigned int>(UniformInt(200, 255)(rng));
+        unsigned int const blue = static_cast<unsigned int>(UniformInt(200, 255)(rng));
+        made.push_back({0, 0, std::cos(angle) * speed, std::sin(angle) * speed,
+                        red << 24 | green << 16 | blue << 8});
+    }
+    return made;
+}
+
+int ShipScreen::draw_warp_duration(std::mt19937& rng) { return UniformInt(3000, 10000)(rng); }
+
+unsigned int ShipScreen::planet_value_after(GameState state) {
+    make_stars(state.rng);
+    if (state.planets_cleared != 0) draw_warp_duration(state.rng);
+    return state.next_planet_value();
+}
+
+ShipScreen::ShipScreen(GameState initial) : ShipScreen(std::move(initial), nullptr) {}
+
+ShipScreen::ShipScreen(GameState initial, std::unique_ptr<PlanetScan> ahead)
     : game_state(std::move(initial)),
       bridge("bridge.png"),
       font("text-amber.png", 8, 16),
-      alert_box("alerts.png", 1, 240, 112) {
-    stars.reserve(kStarCount);
-    for (int i = 0; i < kStarCount; ++i) {
-        double const speed = std::uniform_real_distribution<double>(0.04, 0.08)(game_state.rng);
-        double const angle = std::uniform_real_distribution<double>(0, kTwoPi)(game_state.rng);
-        unsigned int const red = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
-        unsigned int const green = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
-        unsigned int const blue = static_cast<unsigned int>(UniformInt(200, 255)(game_state.rng));
-        stars.push_back({0, 0, std::cos(angle) * speed, std::sin(angle) * speed,
-                         red << 24 | green << 16 | blue << 8});
-    }
+      alert_box("alerts.png", 1, 240, 112),
+      scan(std::move(ahead)) {
+    stars = make_stars(game_state.rng);
     // Spread the field out so that it looks settled from the first picture.
     for (int i = 0; i < 10000; ++i) update_stars(1);
 
@@ -76,6 +93,8 @@ ShipScreen::ShipScreen(GameState initial)
         timer = 0;
         warp_factor = kFullWarp;
         warp_duration = kFirstWarpTime;
+        // The first trip draws nothing more: the scan can begin at once.
+        start_scan();
     }
 }
 
@@ -132,7 +151,8 @@ bool ShipScreen::update(Input const& input, Audio& audio, unsigned int elapsed) 
         if (timer > kMessageDelay && message) message->update(audio, elapsed);
         if (message_shown() && input.any_pressed()) {
             transition(State::Warp);
-            warp_duration = UniformInt(3000, 10000)(game_state.rng);
+            warp_duration = draw_warp_duration(game_state.rng);
+            start_scan();
         }
         return true;
     case State::Warning:
@@ -144,7 +164,8 @@ bool ShipScreen::update(Input const& input, Audio& audio, unsigned int elapsed) 
         if (message_shown() && input.any_pressed()) transition(State::FadeOut);
         return true;
     case State::FadeOut:
-        return timer <= kFadeTime;
+        left = timer > kFadeTime;
+        return !left;
     default:
         return true;
     }
@@ -196,7 +217,30 @@ void ShipScreen::draw(Graphics& graphics) const {
     }
 }
 
-Screen* ShipScreen::next_screen() const { return new PlanetScreen(game_state); }
+void ShipScreen::start_scan() {
+    // The ship's draws are made: the planet's value is the engine's next.
+    // The planet before began on that scan (see planet_value_after).
+    if (scan && scan->value() == game_state.next_planet_value() &&
+        scan->ask() == game_state.required_crystals() && scan->floor() == game_state.quota) {
+        scan->resume();
+        return;
+    }
+    scan = std::make_unique<PlanetScan>(game_state.next_planet_value(),
+                                        game_state.required_crystals(), game_state.quota);
+}
+
+bool ShipScreen::ready() const { return !left || !scan || scan->ready(); }
+
+void ShipScreen::draw_waiting(Graphics& graphics, unsigned int waited) const {
+    if (waited < kNoticeWait) return;
+    font.draw(graphics, "Scanning nearby planets...", graphics.width() / 2, 420,
+              Text::Alignment::Center);
+}
+
+Screen* ShipScreen::next_screen() const {
+    if (!scan) return new PlanetScreen(game_state);
+    return new PlanetScreen(game_state, scan->take());
+}
 
 std::string ShipScreen::get_music_track() const { return "captain.ogg"; }
 

@@ -5,10 +5,12 @@
 #include "engine/Screen.h"
 #include "engine/SpriteMap.h"
 #include "engine/Text.h"
+#include "routes/PlanetScan.h"
 #include "screens/GameState.h"
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,21 @@ public:
     };
 
     static constexpr int kStarCount = 600;
+    // A wait shorter than this (6 frames at 60 Hz) goes unnoticed, so it says nothing.
+    static constexpr unsigned int kNoticeWait = 100;  // ms
 
     explicit ShipScreen(GameState initial);
+    // Goes on with `ahead`, the scan the planet before began for the planet
+    // this screen leads to, if it is that one; else scans anew.
+    ShipScreen(GameState initial, std::unique_ptr<PlanetScan> ahead);
+
+    // The stars a ship screen makes, as its construction draws them.
+    static std::vector<Star> make_stars(std::mt19937& rng);
+    // The warp's duration, drawn when the welcome is dismissed on a later visit.
+    static int draw_warp_duration(std::mt19937& rng);
+    // The value the planet screen after a ship screen built from `state`
+    // draws: the engine's next once every draw of the ship's is made.
+    static unsigned int planet_value_after(GameState state);
     ~ShipScreen() override;
 
     bool update(Input const& input, Audio& audio, unsigned int elapsed) override;
@@ -42,6 +57,9 @@ public:
     Screen* next_screen() const override;
     std::string get_music_track() const override;
     void digest(Hasher& hasher) const override;
+    // Not once the fade has ended while the scan for the next planet goes on.
+    bool ready() const override;
+    void draw_waiting(Graphics& graphics, unsigned int waited) const override;
 
     void transition(State next);
     void update_stars(unsigned int elapsed);
@@ -59,6 +77,8 @@ public:
 
 private:
     bool message_shown() const;
+    // Starts the scan for the next planet, once this screen's draws are made.
+    void start_scan();
 
     GameState game_state;
     Backdrop bridge;
@@ -70,4 +90,6 @@ private:
     int warp_duration = 3000;
     std::vector<Star> stars;
     std::unique_ptr<AppearingText> message;
+    bool left = false;
+    std::unique_ptr<PlanetScan> scan;
 };

@@ -15,6 +15,13 @@ bool TitleScreen::update(Input const& input, Audio&, unsigned int elapsed) {
     blink_timer = (blink_timer + elapsed % kBlinkPeriod) % kBlinkPeriod;
     if (input.pressed(Input::Button::Start) || input.pressed(Input::Button::A)) {
         skip_ship = input.held(Input::Button::Select);
+        if (skip_ship) {
+            // Straight to a planet: the game is seeded now, so that its
+            // first planet's scan may begin at once.
+            game.emplace(seed ? *seed : Util::random_seed());
+            scan = std::make_unique<PlanetScan>(game->next_planet_value(),
+                                                game->required_crystals(), game->quota);
+        }
         return false;
     }
     return true;
@@ -27,10 +34,13 @@ void TitleScreen::draw(Graphics& graphics) const {
 }
 
 Screen* TitleScreen::next_screen() const {
+    if (game && scan) return new PlanetScreen(*game, scan->take());
     GameState const state(seed ? *seed : Util::random_seed());
     if (skip_ship) return new PlanetScreen(state);
     return new ShipScreen(state);
 }
+
+bool TitleScreen::ready() const { return !scan || scan->ready(); }
 
 std::string TitleScreen::get_music_track() const { return "captain.ogg"; }
 

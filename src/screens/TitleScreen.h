@@ -3,7 +3,10 @@
 #include "engine/Backdrop.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
+#include "routes/PlanetScan.h"
+#include "screens/GameState.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +25,8 @@ public:
     Screen* next_screen() const override;
     std::string get_music_track() const override;
     void digest(Hasher& hasher) const override;
+    // Not while the scan for a game that starts on a planet goes on.
+    bool ready() const override;
 
     unsigned int get_blink_timer() const;
     bool skips_ship() const;
@@ -32,4 +37,7 @@ private:
     std::optional<unsigned int> seed;
     bool skip_ship = false;
     unsigned int blink_timer = 0;
+    // The new game, seeded when the screen is left.
+    std::optional<GameState> game;
+    std::unique_ptr<PlanetScan> scan;
 };

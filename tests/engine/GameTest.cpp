@@ -81,6 +81,33 @@ private:
     std::function<Screen*()> successor;
 };
 
+// A scripted screen that is not ready while `waits` says so (with
+// `once_left`, only after its update returned false), as one whose work goes
+// on on another thread.
+class WaitingScreen : public ScriptedScreen {
+public:
+    WaitingScreen(Script& script, std::string name, int stays, bool const& waits, bool once_left,
+                  std::function<Screen*()> successor = {})
+        : ScriptedScreen(script, std::move(name), "", stays, std::move(successor)),
+          script(script),
+          waits(waits),
+          once_left(once_left) {}
+    bool update(Input const& input, Audio& audio, unsigned int elapsed) override {
+        left = !ScriptedScreen::update(input, audio, elapsed);
+        return !left;
+    }
+    bool ready() const override { return !waits || (once_left && !left); }
+    void draw_waiting(Graphics&, unsigned int waited) const override {
+        script.log.push_back("waiting " + std::to_string(waited > 0));
+    }
+
+private:
+    Script& script;
+    bool const& waits;
+    bool once_left;
+    bool left = false;
+};
+
 Game::Config small_config() {
     Game::Config config;
     config.graphics = HeadlessDevices::graphics("scripted", 64, 64);
@@ -507,6 +534,48 @@ TEST_F(GameShell, AFrameSourceReplacesTheClockAndTheDevices) {
     script.log.clear();
     EXPECT_FALSE(game.step());
     EXPECT_TRUE(script.log.empty());
+}
+
+// While a screen is not ready the shell takes no frame: a source's frames
+// all reach the screen, whatever the wait, and so does a key pressed meanwhile.
+TEST_F(GameShell, AScreenThatIsNotReadyTakesNoFrameAndItsSuccessorWaitsToo) {
+    bool waits = true;
+    bool const never = false;
+    ListedFrames frames({{16, {}}, {17, {}}, {16, {}}});
+    game.set_frame_source(&frames);
+    ASSERT_TRUE(game.start(new WaitingScreen(script, "A", 1, waits, true, [this, &never] {
+        return new WaitingScreen(script, "B", 5, never, false);
+    })));
+    ASSERT_TRUE(game.step());
+    // A leaves on its second frame; while it is not ready, B is not asked for.
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(game.step());
+    EXPECT_EQ(script.log, (std::vector<std::string>{"track A", "update A", "draw A", "update A"}));
+    waits = false;
+    ASSERT_TRUE(game.step());
+    ASSERT_TRUE(game.step());
+    EXPECT_EQ(script.log,
+              (std::vector<std::string>{"track A", "update A", "draw A", "update A", "next A",
+                                        "destroy A", "track B", "update B", "draw B"}));
+    EXPECT_EQ(script.elapsed, (std::vector<unsigned int>{16, 17, 16}));
+}
+
+// Live, a wait keeps the window drawn and says so, reads no button, and the
+// first frame after it is as long as any other.
+TEST_F(GameShell, ALiveWaitDrawsAndItsLengthEntersNoFrame) {
+    bool waits = false;
+    ASSERT_TRUE(game.start(new WaitingScreen(script, "A", 10, waits, false)));
+    ASSERT_TRUE(game.step());
+    waits = true;
+    push_key(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(game.step());
+    waits = false;
+    ASSERT_TRUE(game.step());
+    EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "update A"), 2);
+    EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "waiting 1"), 19);
+    ASSERT_EQ(script.elapsed.size(), 2u);
+    // 20 paced waits of about 16 ms each lie between the two frames.
+    EXPECT_LT(script.elapsed[1], 100u);
+    EXPECT_TRUE(game.get_input().pressed(Input::Button::Start));
 }
 
 TEST_F(GameShell, WithDrawingOffScreensUpdateAndChangeButNothingIsDrawn) {

@@ -67,6 +67,10 @@ std::string record(std::string const& path) {
     push_key(SDL_SCANCODE_TAB, true);
     push_key(SDL_SCANCODE_RETURN, true);
     EXPECT_TRUE(game.step());
+    // The title stays, taking no frame, until the first planet's scan is done.
+    for (int wait = 0; wait < 2000 && dynamic_cast<PlanetScreen*>(game.current_screen()) == nullptr;
+         ++wait)
+        EXPECT_TRUE(game.step());
     EXPECT_NE(dynamic_cast<PlanetScreen*>(game.current_screen()), nullptr);
     push_key(SDL_SCANCODE_TAB, false);
     push_key(SDL_SCANCODE_RETURN, false);
@@ -131,10 +135,19 @@ TEST(Replay, AQuitKeyOrButtonStopsAWatchedReplay) {
     player.set_quit_pad_buttons({SDL_CONTROLLER_BUTTON_GUIDE});
     game.set_frame_source(&player);
     game.set_drawing(false);
+    // Past the title's first frame and its wait for the first planet's scan,
+    // which takes no frame.
+    auto const past_the_title = [&game] {
+        ASSERT_TRUE(game.step());
+        for (int wait = 0;
+             wait < 2000 && dynamic_cast<PlanetScreen*>(game.current_screen()) == nullptr; ++wait)
+            ASSERT_TRUE(game.step());
+    };
     ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
     push_key(SDL_SCANCODE_ESCAPE, true);
     push_pad_button(SDL_CONTROLLER_BUTTON_START);
-    int frames = 0;
+    past_the_title();
+    int frames = 1;
     while (frames < 70 && game.step()) ++frames;
     EXPECT_EQ(frames, 70);
     EXPECT_FALSE(player.stopped());
@@ -149,7 +162,8 @@ TEST(Replay, AQuitKeyOrButtonStopsAWatchedReplay) {
     watched.set_quit_pad_buttons({SDL_CONTROLLER_BUTTON_GUIDE});
     game.set_frame_source(&watched);
     ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
-    for (frames = 0; frames < 5 && game.step();) ++frames;
+    past_the_title();
+    for (frames = 1; frames < 5 && game.step();) ++frames;
     push_pad_button(SDL_CONTROLLER_BUTTON_GUIDE);
     while (game.step()) ++frames;
     EXPECT_TRUE(watched.stopped());

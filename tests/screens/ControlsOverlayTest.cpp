@@ -80,7 +80,11 @@ Played play(bool help, std::vector<std::size_t> const& pictures_at) {
     game.set_frame_source(&frames);
     Played run;
     EXPECT_TRUE(game.start(new TitleScreen(31337u)));
-    for (std::size_t step = 0; game.step(); ++step) {
+    for (std::size_t taken = 0; game.step();) {
+        // A step that waits for the ship's scan takes no frame and changes nothing.
+        if (frames.taken() == taken) continue;
+        taken = frames.taken();
+        std::size_t const step = taken - 1;
         run.digests.push_back(game.digest());
         if (step == kTitleFrames + kShipFrames) {
             auto const* ship = dynamic_cast<ShipScreen*>(game.current_screen());

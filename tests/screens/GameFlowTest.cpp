@@ -174,7 +174,8 @@ TEST_F(GameFlowTest, SelectHeldAtStartGoesStraightToAPlanet) {
     push_key(SDL_SCANCODE_TAB, true);
     ASSERT_TRUE(game.step());
     tap(SDL_SCANCODE_RETURN);
-    auto* planet = screen<PlanetScreen>();
+    // The title stays until the first planet's scan is done.
+    auto* planet = step_until_screen<PlanetScreen>();
     ASSERT_NE(planet, nullptr);
     EXPECT_EQ(game.current_music(), "depths.ogg");
     EXPECT_EQ(planet->get_game_state().planets_cleared, 0);

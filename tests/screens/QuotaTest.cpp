@@ -53,9 +53,15 @@ protected:
         return screen;
     }
 
+    // As the shell plays it: the last Start waits until the screen is ready,
+    // its answer worked out beside the frames.
     void call_ship(PlanetScreen& screen) {
         screen.update(rig.frame({Button::Start}), *rig.audio, 16);
+        EXPECT_TRUE(screen.ready());
         screen.update(rig.frame({Button::Down}), *rig.audio, 16);
+        for (int wait = 0; wait < 60000 && !screen.ready(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(screen.ready());
         screen.update(rig.frame({Button::Start}), *rig.audio, 16);
     }
 };

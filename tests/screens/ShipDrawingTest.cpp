@@ -171,3 +171,36 @@ TEST_F(ShipDrawingTest, WarningFlashesRedThenShowsItsBoxAndTheFadeDarkensByTheTi
 }
 
 }  // namespace
+
+namespace {
+
+// Waiting for the scan after the fade, the ship says so in a line at the
+// bottom, but only once the wait is long enough to notice.
+TEST_F(ShipDrawingTest, AWaitForTheScanLongEnoughToNoticeIsSaidInALine) {
+    ShipScreen ship{GameState(5u)};
+    for (int i = 0; i < 20000 && update(ship, 16, {Button::A}); ++i) {
+    }
+    ASSERT_EQ(ship.get_state(), State::FadeOut);
+    std::vector<std::uint32_t> const faded = draw(ship);
+    rig.graphics->clear();
+    ship.draw(*rig.graphics);
+    ship.draw_waiting(*rig.graphics, ShipScreen::kNoticeWait - 1);
+    EXPECT_EQ(rig.pixels(), faded);
+    rig.graphics->clear();
+    ship.draw(*rig.graphics);
+    ship.draw_waiting(*rig.graphics, ShipScreen::kNoticeWait);
+    std::vector<std::uint32_t> const said = rig.pixels();
+    int letters = 0;
+    for (int y = 0; y < Graphics::kViewHeight; ++y) {
+        for (int x = 0; x < Graphics::kViewWidth; ++x) {
+            if (ScreenRig::at(said, x, y) != ScreenRig::at(faded, x, y)) {
+                ++letters;
+                EXPECT_GE(y, 420);
+                EXPECT_LT(y, 436);
+            }
+        }
+    }
+    EXPECT_GT(letters, 0);
+}
+
+}  // namespace

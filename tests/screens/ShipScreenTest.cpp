@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -209,6 +210,34 @@ TEST_F(ShipScreenTest, StarsReturnToTheCentreOnlyWhenTheyDriftSideways) {
         EXPECT_EQ(star.vx, before[i].vx) << "the velocity stays";
     }
     EXPECT_GT(far_vertical, 0) << "only the horizontal offset sends a star back";
+}
+
+}  // namespace
+
+namespace {
+
+// The planet before begins the scan for the planet the ship leads to, so it
+// must foresee every draw of the ship's; and whichever scan the ship goes on
+// with, the planet screen lands on the scan's choice for the value it draws.
+TEST_F(ShipScreenTest, TheShipsDrawsAreForeseenAndItsScanIsThePlanetsChoice) {
+    for (GameState const& state : {GameState(4242u), later_visit(3)}) {
+        SCOPED_TRACE(state.planets_cleared);
+        unsigned int const foreseen = ShipScreen::planet_value_after(state);
+        ShipScreen ship{state};
+        for (int i = 0; i < 20000 && update(ship, 16, {Button::A}); ++i) {
+        }
+        ASSERT_EQ(ship.get_state(), State::FadeOut);
+        EXPECT_EQ(ship.get_game_state().next_planet_value(), foreseen);
+        std::unique_ptr<Screen> next(ship.next_screen());
+        auto const* planet = dynamic_cast<PlanetScreen const*>(next.get());
+        ASSERT_NE(planet, nullptr);
+        PlanetScan::Choice const choice = PlanetScan::choose(
+            foreseen, ship.get_game_state().required_crystals(), ship.get_game_state().quota);
+        EXPECT_EQ(planet->get_candidate(), choice.candidate);
+        EXPECT_EQ(planet->get_planet().name, choice.planet->name);
+        EXPECT_EQ(planet->get_quota(),
+                  std::min(choice.route.count(), ship.get_game_state().required_crystals()));
+    }
 }
 
 }  // namespace

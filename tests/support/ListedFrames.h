@@ -22,6 +22,8 @@ public:
         elapsed = frames[next++].elapsed;
         return true;
     }
+    // How many frames were taken so far: a step that waited took none.
+    std::size_t taken() const { return next; }
 
 private:
     std::vector<Frame> frames;

@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/UniformInt.h"
+#include "routes/PlanetScan.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 
@@ -41,8 +42,10 @@ bool Autoplayer::on_planet(PlanetScreen const& screen, Input& input, unsigned in
         GameState const& state = screen.get_game_state();
         visit = Visit();
         visit.number = state.planets_cleared + 1;
-        // The planet screen's first draw is its planet's seed.
-        visit.seed = static_cast<unsigned int>(handed.rng());
+        // The planet screen's first draw names the ship's scan; the planet
+        // is the candidate it chose.
+        visit.seed = PlanetScan::candidate_seed(static_cast<unsigned int>(handed.rng()),
+                                                screen.get_candidate());
         visit.name = screen.get_planet().name;
         visit.required = state.required_crystals();
         pilot = std::make_unique<PlanetPilot>(screen, whole_route);

@@ -163,11 +163,13 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
                 if (settling > kSettleLimit) fail("cannot stand on the route's last place");
                 return buttons;
             }
-            char text[96];
-            std::snprintf(text, sizeof text, "route ended with %d of %d crystals",
-                          screen.get_collected(), wanted);
-            fail(text);
-            return buttons;
+            // Short of the quota after a missed move, as a player may be: the
+            // ship comes if nothing more is within reach, else refuses.
+            std::fprintf(stderr, "route ended with %d of %d crystals: calling the ship\n",
+                         screen.get_collected(), wanted);
+            phase = Phase::Calling;
+            call_frame = 0;
+            return call_ship(screen);
         }
         SimulatedRoute::Step const& step = steps[next_step];
         if (step.move == SimulatedRoute::Move::Walk) {

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "routes/SimulatedRoute.h"
+#include "world/Planet.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The ship's scan for the next planet. The game draws one value for it;
+// that value is candidate 0's seed, and candidate k's is a fixed mix of the
+// value and k, so the scan draws nothing more. The ship lands on the first
+// candidate whose route from the landing place collects the crystals asked
+// for. If none of them does, on the first whose route collects at least the
+// floor (the quota of the planet before), so the quota does not fall when any
+// candidate keeps it; the one that collects most would be a lucky high that
+// the planets after seldom match, and then the quota would fall on about
+// every other one. If none does, on the one that collects most (the first
+// of those). The choice is a pure function of the value, the ask and the
+// floor, worked out on a thread of its own beside the frames.
+class PlanetScan {
+public:
+    // Candidates scanned at most. A candidate whose route meets the ask costs
+    // its build and part of a route; one that does not, its build and a whole
+    // route: 2-5 s on one core from the tenth planet on, where few candidates
+    // meet the ask, so a scan there costs K of them, 20-40 s for 8. The scan
+    // begins on the planet before, once its chart is done, so a player who
+    // collects the 45 or more crystals such a planet asks for has long given
+    // it that; the ship's warp and messages give it 5 s more. A quicker route
+    // model lets this grow.
+    static constexpr int kCandidates = 8;
+
+    struct Choice {
+        // The value drawn, and which candidate was taken.
+        unsigned int value = 0;
+        int candidate = 0;
+        unsigned int seed = 0;
+        // Built and generated, as a planet screen would build it.
+        std::unique_ptr<Planet> planet;
+        // From the landing place, worked out until it collects the ask.
+        SimulatedRoute route;
+    };
+
+    // Candidate k's seed; candidate 0's is the value itself.
+    static unsigned int candidate_seed(unsigned int value, int candidate);
+    // The planet of a seed as the planet screen builds it: lore, then generation.
+    static std::unique_ptr<Planet> build(unsigned int seed);
+    // The route of the quota from the landing place: worked out until it
+    // collects `ask` crystals. Gives up, with no route, when `stop` is set.
+    static SimulatedRoute route(Planet const& planet, int ask,
+                                std::atomic<bool> const* stop = nullptr);
+    // The choice, worked out here. `stop` gives up with candidate 0 unrouted.
+    static Choice choose(unsigned int value, int ask, int floor, int candidates = kCandidates,
+                         std::atomic<bool> const* stop = nullptr);
+
+    // Starts the scan on a thread of its own.
+    PlanetScan(unsigned int value, int ask, int floor, int candidates = kCandidates);
+    // Stops the scan, waiting only for the candidate's build or standing place in hand.
+    ~PlanetScan();
+    PlanetScan(PlanetScan const&) = delete;
+    PlanetScan& operator=(PlanetScan const&) = delete;
+
+    unsigned int value() const;
+    int ask() const;
+    int floor() const;
+    bool ready() const;
+    // The choice, waiting for it; once. Rethrows what the scan threw.
+    Choice take();
+    // Steps aside for work someone waits for: the candidate in hand is given
+    // up and scanned again from its start on resume(). Never changes the choice.
+    void pause();
+    void resume();
+
+private:
+    // Below the frames, as the planet screen's chart.
+    static constexpr int kNice = 10;
+
+    // Routes candidate k into `tried`; false when `stop` was set meanwhile.
+    static bool scan_candidate(unsigned int value, int ask, int k, Choice& tried,
+                               std::atomic<bool> const* stop);
+    // Whether candidate k ends the scan, keeping in `best` what the rule prefers.
+    static bool keep(Choice&& tried, int ask, int floor, Choice& best, Choice& floored);
+    void run(int candidates) noexcept;
+
+    unsigned int const value_;
+    int const ask_;
+    int const floor_;
+    std::atomic<bool> stop{false};
+    // Set while paused or stopping: what the route in hand watches.
+    std::atomic<bool> interrupt{false};
+    std::atomic<unsigned int> pauses{0};
+    std::mutex mutex;
+    std::condition_variable resumed;
+    bool paused = false;
+    std::promise<Choice> promise;
+    std::future<Choice> result;
+    std::thread worker;
+};
