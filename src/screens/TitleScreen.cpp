@@ -3,6 +3,7 @@
 #include "engine/Graphics.h"
 #include "engine/Hasher.h"
 #include "engine/Util.h"
+#include "input_audio/ControlsHelp.h"
 #include "input_audio/Input.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
@@ -13,6 +14,8 @@ TitleScreen::TitleScreen(std::optional<unsigned int> seed)
 
 bool TitleScreen::update(Input const& input, Audio&, unsigned int elapsed) {
     blink_timer = (blink_timer + elapsed % kBlinkPeriod) % kBlinkPeriod;
+    std::vector<SDL_Scancode> const help = input.keys_of(Input::Button::Help);
+    if (!help.empty()) help_key = ControlsHelp::key_name(help.front());
     if (input.pressed(Input::Button::Start) || input.pressed(Input::Button::A)) {
         skip_ship = input.held(Input::Button::Select);
         if (skip_ship) {
@@ -31,6 +34,7 @@ void TitleScreen::draw(Graphics& graphics) const {
     backdrop.draw(graphics);
     if (blink_timer < kBlinkOn)
         text.draw(graphics, "Press Start", 256, 420, Text::Alignment::Center);
+    text.draw(graphics, help_key + ": controls", 504, 420, Text::Alignment::Right);
 }
 
 Screen* TitleScreen::next_screen() const {

@@ -34,6 +34,8 @@ public:
 private:
     Backdrop backdrop;
     Text text;
+    // The key that shows the controls, as bound: a newcomer's way in.
+    std::string help_key = "F1";
     std::optional<unsigned int> seed;
     bool skip_ship = false;
     unsigned int blink_timer = 0;

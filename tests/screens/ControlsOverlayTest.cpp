@@ -81,11 +81,14 @@ Played play(bool help, std::vector<std::size_t> const& pictures_at) {
     Played run;
     EXPECT_TRUE(game.start(new TitleScreen(31337u)));
     for (std::size_t taken = 0; game.step();) {
-        // A step that waits for the ship's scan takes no frame and changes nothing.
+        // A step that waits for the ship's scan takes no frame; one that then
+        // hands on the screen left in the frame before finishes that frame.
+        if (frames.taken() == 0) continue;
+        run.digests.resize(frames.taken());
+        run.digests.back() = game.digest();
         if (frames.taken() == taken) continue;
         taken = frames.taken();
         std::size_t const step = taken - 1;
-        run.digests.push_back(game.digest());
         if (step == kTitleFrames + kShipFrames) {
             auto const* ship = dynamic_cast<ShipScreen*>(game.current_screen());
             run.ship_waited = ship != nullptr && ship->get_state() == ShipScreen::State::Warning &&

@@ -47,6 +47,31 @@ TEST_F(TitleScreenTest, BlinksThePromptHalfOfEverySecond) {
     }
 }
 
+// A newcomer learns from the title which key shows the controls, as bound,
+// blinking prompt or not: right-aligned on 504, one 8 px cell a letter.
+TEST_F(TitleScreenTest, NamesTheKeyThatShowsTheControls) {
+    TempContent content;
+    content.write_png("text-white.png", 128, 96, [](int, int) { return 0xFFFFFFFFu; });
+    struct Case {
+        SDL_Scancode key;
+        int left;  // where "KEY: controls" begins
+    };
+    for (Case c : {Case{SDL_SCANCODE_F1, 504 - 8 * 12}, Case{SDL_SCANCODE_HOME, 504 - 8 * 14}}) {
+        TitleScreen screen;
+        rig.input.set_key_binds({{SDL_SCANCODE_RETURN, Button::Start}, {c.key, Button::Help}});
+        for (unsigned int elapsed : {16u, 500u}) {
+            EXPECT_TRUE(screen.update(rig.frame(), *rig.audio, elapsed));
+            rig.graphics->clear();
+            screen.draw(*rig.graphics);
+            auto const picture = rig.pixels();
+            EXPECT_EQ(ScreenRig::at(picture, c.left, 420), 0xFFFFFFFFu) << c.key;
+            EXPECT_EQ(ScreenRig::at(picture, 503, 435), 0xFFFFFFFFu) << c.key;
+            EXPECT_NE(ScreenRig::at(picture, c.left - 1, 420), 0xFFFFFFFFu) << c.key;
+            EXPECT_NE(ScreenRig::at(picture, 504, 420), 0xFFFFFFFFu) << c.key;
+        }
+    }
+}
+
 TEST_F(TitleScreenTest, StartOrJumpBeginsANewGameAboard) {
     EXPECT_EQ(title.get_music_track(), "captain.ogg");
     EXPECT_TRUE(update(16, {Button::Select}));
