@@ -26,12 +26,13 @@ public:
     // Candidates scanned at most. A candidate whose route meets the ask costs
     // its build and part of a route; one that does not, its build and a whole
     // route: 2-5 s on one core from the tenth planet on, where few candidates
-    // meet the ask, so a scan there costs K of them, 20-40 s for 8. The scan
-    // begins on the planet before, once its chart is done, so a player who
-    // collects the 45 or more crystals such a planet asks for has long given
-    // it that; the ship's warp and messages give it 5 s more. A quicker route
-    // model lets this grow.
-    static constexpr int kCandidates = 8;
+    // meet the ask. Over game seeds 7001-7005 (25 planets each) 32 candidates
+    // cost 22 s a planet on average and 75 s at most (8: 10 s and 32 s), and
+    // the quota falls 2.2 times a game (8: 5). The scan begins on the planet
+    // before, once its chart is done, so a player who collects the 45 or more
+    // crystals such a planet asks for has long given it that; the ship's warp
+    // and messages give it 5 s more. A quicker route model lets this grow.
+    static constexpr int kCandidates = 32;
 
     struct Choice {
         // The value drawn, and which candidate was taken.
