@@ -1,5 +1,6 @@
 #include "routes/MoveAtlas.h"
 #include "routes/Place.h"
+#include "routes/PlanetScan.h"
 #include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
 
@@ -19,13 +20,6 @@ namespace {
 constexpr unsigned int kFirstSeed = 1;
 constexpr unsigned int kSeeds = 12;
 
-std::unique_ptr<Planet> generated(unsigned int seed) {
-    auto planet = std::make_unique<Planet>(seed);
-    planet->generate_lore();
-    planet->generate();
-    return planet;
-}
-
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -42,7 +36,7 @@ void Routes_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
     for (auto _ : state) {
         for (unsigned int seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
             auto start = std::chrono::steady_clock::now();
-            auto const planet = generated(seed);
+            auto const planet = PlanetScan::build(seed);
             double const build = seconds_since(start);
             start = std::chrono::steady_clock::now();
             SimulatedRoute const route(*planet, Place::landing_place(*planet), {});
@@ -82,7 +76,7 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
     std::vector<std::unique_ptr<Planet>> planets;
     std::vector<MoveAtlas> charts;
     for (unsigned int seed : {1u, 3u, 9u}) {
-        planets.push_back(generated(seed));
+        planets.push_back(PlanetScan::build(seed));
         charts.emplace_back();
         SimulatedRoute::chart(*planets.back(), Place::landing_place(*planets.back()), kPower,
                               charts.back());
