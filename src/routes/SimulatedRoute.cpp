@@ -329,6 +329,23 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
             hop.after = d;
             all.push_back(hop);
         }
+        // Hops let go at once from a short run-up: up a one-tile step under a
+        // ceiling three tiles above it, where the feet must clear the step
+        // within the 16 px the ceiling leaves. The button let go after 24 ms
+        // (about 8 px up) cuts the speed to kJumpCut, which rises
+        // kJumpCut^2 / 2g more: 9 px under the heaviest pull (0.0012 px/ms^2),
+        // 24 px under a middling one. The points are 2 px apart, up to where
+        // the hops above begin.
+        for (int take_off = 4; take_off < 20; take_off += 2) {
+            MoveProgram hop;
+            hop.direction = d;
+            hop.take_off = take_off;
+            hop.jump = true;
+            hop.hold = 24;
+            hop.before = d;
+            hop.after = d;
+            all.push_back(hop);
+        }
     }
     // Each boost at the top of the rise before it.
     auto const boost = [&](int n, int d, int run, int before, int turn) {

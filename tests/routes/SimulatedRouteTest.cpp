@@ -335,15 +335,16 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
     }
 }
 
-// Places on generated planets where only a hop over a one-tile block under a
-// low ceiling leads on: a player there can still collect crystals, so the
-// ship does not come short of the quota.
-TEST(SimulatedRouteOnPlanets, HopsOverABlockUnderALowCeiling) {
+// Places on generated planets where only a hop under a low ceiling leads on:
+// over a one-tile block (201), or up a one-tile step with the ceiling three
+// tiles above it, out of a bowl (217). A player there can still collect
+// crystals, so the ship does not come short of the quota.
+TEST(SimulatedRouteOnPlanets, HopsUnderALowCeiling) {
     struct Case {
         unsigned int seed;
         Place place;
     };
-    for (auto const& [seed, place] : {Case{201u, Place{782, 102}}}) {
+    for (auto const& [seed, place] : {Case{201u, Place{782, 102}}, Case{217u, Place{846, 126}}}) {
         Planet planet(seed);
         planet.generate_lore();
         planet.generate();
