@@ -58,12 +58,6 @@ void Routes_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
 }
 BENCHMARK(Routes_SimulatedRouteOverPlanetBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-bool standing(Planet const& planet, int column, int row) {
-    return Planet::solid(planet.get_tile(column, row).value) &&
-           !Planet::solid(planet.get_tile(column, row - 1).value) &&
-           !Planet::solid(planet.get_tile(column, row - 2).value);
-}
-
 // The look for a crystal within reach (what the ship asks before it refuses a
 // call short of the quota) from standing places all over the planet: every
 // standing place of every 64th column, surface and caves, with no, half and
@@ -87,7 +81,7 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
             Planet const& planet = *planets[p];
             for (int column = 5; column < Planet::kColumns; column += 64) {
                 for (int row = 2; row < Planet::kRows; ++row) {
-                    if (!standing(planet, column, row)) continue;
+                    if (!Place::standing(planet, column, row)) continue;
                     for (int const power : {0, kPower / 2, kPower}) {
                         state.PauseTiming();
                         MoveAtlas atlas = charts[p];
