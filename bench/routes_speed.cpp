@@ -1,6 +1,5 @@
 #include "routes/MoveAtlas.h"
 #include "routes/Place.h"
-#include "routes/PlanetScan.h"
 #include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
 
@@ -36,7 +35,7 @@ void Routes_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
     for (auto _ : state) {
         for (unsigned int seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
             auto start = std::chrono::steady_clock::now();
-            auto const planet = PlanetScan::build(seed);
+            auto const planet = std::make_unique<Planet>(seed, Planet::kBuilt);
             double const build = seconds_since(start);
             start = std::chrono::steady_clock::now();
             SimulatedRoute const route(*planet, Place::landing_place(*planet), {});
@@ -70,7 +69,7 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
     std::vector<std::unique_ptr<Planet>> planets;
     std::vector<MoveAtlas> charts;
     for (unsigned int seed : {1u, 3u, 9u}) {
-        planets.push_back(PlanetScan::build(seed));
+        planets.push_back(std::make_unique<Planet>(seed, Planet::kBuilt));
         charts.emplace_back();
         SimulatedRoute::chart(*planets.back(), Place::landing_place(*planets.back()), kPower,
                               charts.back());

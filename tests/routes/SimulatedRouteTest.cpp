@@ -303,9 +303,7 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
     };
     for (auto const [seed, enough] :
          {Case{1154363029u, 1}, Case{1803664011u, 3}, Case{2975203586u, 3}}) {
-        Planet planet(seed);
-        planet.generate_lore();
-        planet.generate();
+        Planet planet(seed, Planet::kBuilt);
         SimulatedRoute::Limits limits;
         limits.enough = enough;
         SimulatedRoute const route(planet, Place::landing_place(planet), limits);
@@ -334,9 +332,7 @@ TEST(SimulatedRouteOnPlanets, HopsOverABlockUnderALowCeiling) {
         Place place;
     };
     for (auto const& [seed, place] : {Case{201u, Place{782, 102}}}) {
-        Planet planet(seed);
-        planet.generate_lore();
-        planet.generate();
+        Planet planet(seed, Planet::kBuilt);
         SimulatedRoute::Limits limits;
         limits.max_boosts = 10;
         limits.enough = 1;
@@ -394,9 +390,7 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
 
     // A generated planet, charted from its landing place, looked at from
     // where a short route goes, with the crystals it collects taken.
-    Planet planet(kChartedSeed);
-    planet.generate_lore();
-    planet.generate();
+    Planet planet(kChartedSeed, Planet::kBuilt);
     Place const landing = Place::landing_place(planet);
     chart = MoveAtlas();
     SimulatedRoute::chart(planet, landing, 2, chart);
@@ -452,9 +446,7 @@ TEST(MoveProgramFlight, GivesUpOnlyOnLandingBackOnItsOwnFloor) {
 // boosts and all: on a generated planet, every program of the family from
 // standing places across it, each after the one it shares most with.
 TEST(MoveProgramFlight, ARecordedFlightAnswersAsFlyingEveryFrame) {
-    Planet planet(9u);
-    planet.generate_lore();
-    planet.generate();
+    Planet planet(9u, Planet::kBuilt);
     std::vector<MoveProgram> const family =
         SimulatedRoute::programs(planet.gravity(), SimulatedRoute::kMaxBoosts);
     auto const& frames = SimulatedRoute::frame_patterns()[0];
