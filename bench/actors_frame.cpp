@@ -21,13 +21,10 @@ constexpr std::size_t kEnemies = 2000;
 // A generated planet with its creatures perched under cave ceilings the way the
 // planet screen places them, and the player standing in a cave among them.
 struct ActorsScene {
-    ActorsScene() : planet(std::make_unique<Planet>(20240611u)) {
+    ActorsScene() : planet(std::make_unique<Planet>(20240611u, Planet::kBuilt)) {
         HeadlessDevices::choose_drivers();
         SDL_InitSubSystem(SDL_INIT_AUDIO);
         audio = std::make_unique<Audio>(Audio::Config{});
-
-        planet->generate_lore();
-        planet->generate();
 
         std::mt19937 game(7);
         for (int attempt = 0; enemies.size() < kEnemies && attempt < 100000; ++attempt) {

@@ -1,6 +1,5 @@
 #include "routes/MoveAtlas.h"
 #include "routes/Place.h"
-#include "routes/PlanetScan.h"
 #include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
 
@@ -36,7 +35,7 @@ void Routes_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
     for (auto _ : state) {
         for (unsigned int seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
             auto start = std::chrono::steady_clock::now();
-            auto const planet = PlanetScan::build(seed);
+            auto const planet = std::make_unique<Planet>(seed, Planet::kBuilt);
             double const build = seconds_since(start);
             start = std::chrono::steady_clock::now();
             SimulatedRoute const route(*planet, Place::landing_place(*planet), {});
@@ -58,12 +57,6 @@ void Routes_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
 }
 BENCHMARK(Routes_SimulatedRouteOverPlanetBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-bool standing(Planet const& planet, int column, int row) {
-    return Planet::solid(planet.get_tile(column, row).value) &&
-           !Planet::solid(planet.get_tile(column, row - 1).value) &&
-           !Planet::solid(planet.get_tile(column, row - 2).value);
-}
-
 // The look for a crystal within reach (what the ship asks before it refuses a
 // call short of the quota) from standing places all over the planet: every
 // standing place of every 64th column, surface and caves, with no, half and
@@ -76,7 +69,7 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
     std::vector<std::unique_ptr<Planet>> planets;
     std::vector<MoveAtlas> charts;
     for (unsigned int seed : {1u, 3u, 9u}) {
-        planets.push_back(PlanetScan::build(seed));
+        planets.push_back(std::make_unique<Planet>(seed, Planet::kBuilt));
         charts.emplace_back();
         SimulatedRoute::chart(*planets.back(), Place::landing_place(*planets.back()), kPower,
                               charts.back());
@@ -87,7 +80,7 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
             Planet const& planet = *planets[p];
             for (int column = 5; column < Planet::kColumns; column += 64) {
                 for (int row = 2; row < Planet::kRows; ++row) {
-                    if (!standing(planet, column, row)) continue;
+                    if (!Place::standing(planet, column, row)) continue;
                     for (int const power : {0, kPower / 2, kPower}) {
                         state.PauseTiming();
                         MoveAtlas atlas = charts[p];

@@ -30,10 +30,7 @@ unsigned int seed_for(std::size_t iteration) {
 std::unique_ptr<Planet> build_planet(unsigned int seed) {
     // What the planet screen builds first: the planet from the engine's first output.
     GameState state(seed);
-    auto planet = std::make_unique<Planet>(static_cast<unsigned int>(state.rng()));
-    planet->generate_lore();
-    planet->generate();
-    return planet;
+    return std::make_unique<Planet>(static_cast<unsigned int>(state.rng()), Planet::kBuilt);
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {

@@ -1,42 +1,35 @@
-#include "engine/FrameSource.h"
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
 #include "input_audio/Input.h"
 #include "screens/PlanetScreen.h"
 #include "screens/TitleScreen.h"
+#include "support/PlanetBound.h"
+
+#include "TimedStep.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 // Run from the project root so that content/ holds the real pictures.
 
 namespace {
 
-// Every frame 16 ms long. Presses A on every other frame until a planet is
-// reached, then walks right for 5 s of play, jumping now and then, while the
+// Leaves the title and the ship at the first moment they allow, then walks
+// right for 5 s of play, jumping now and then, while the
 // planet's route is worked out beside the frames. Never calls the ship, the
 // one moment a frame may wait for the route.
-class FirstSeconds : public FrameSource {
+class FirstSeconds : public PlanetBound {
 public:
-    static constexpr unsigned int kFrame = 16;       // ms
     static constexpr unsigned int kPlayTime = 5000;  // ms
 
-    FirstSeconds(Game& game, bool route_first) : game(game), route_first(route_first) {}
+    // Title and ship take a few seconds of presses at the most.
+    FirstSeconds(Game& game, bool route_first)
+        : PlanetBound(game, 10000), route_first(route_first) {}
 
-    bool next_frame(Input& input, unsigned int& elapsed) override {
-        elapsed = kFrame;
-        ++frames;
+    bool play(PlanetScreen&, Input& input) override {
         Input::ButtonSet buttons;
-        if (dynamic_cast<PlanetScreen const*>(game.current_screen()) == nullptr) {
-            if (frames % 2 == 0) buttons.insert(Input::Button::A);
-            input.hold_only(buttons);
-            // Title and ship take a few seconds of presses at the most.
-            return frames < 10000;
-        }
         played += kFrame;
         buttons.insert(Input::Button::Right);
         if ((played / kFrame) % 40 < 10) buttons.insert(Input::Button::A);
@@ -44,9 +37,7 @@ public:
         return played <= kPlayTime;
     }
 
-    Game& game;
     bool route_first;
-    unsigned int frames = 0;
     unsigned int played = 0;
 };
 
@@ -82,18 +73,13 @@ void Screens_FirstSecondsOnAPlanet(benchmark::State& state) {
                 // The wait for the route is not a frame of play.
                 dynamic_cast<PlanetScreen const*>(game.current_screen())->get_route();
             }
-            auto const start = std::chrono::steady_clock::now();
-            bool const going_on = game.step();
-            double const ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-            if (!going_on) break;
+            TimedStep const step = TimedStep::of(game);
+            if (!step.going_on) break;
             if (on_planet) {
-                step_ms.push_back(ms);
-                longest = std::max(longest, ms);
+                step_ms.push_back(step.ms);
+                longest = std::max(longest, step.ms);
                 // Paced as the live loop is: 5 s of play take 5 s.
-                std::this_thread::sleep_until(start +
-                                              std::chrono::milliseconds(FirstSeconds::kFrame));
+                step.pace(FirstSeconds::kFrame);
             }
         }
         auto const* planet = dynamic_cast<PlanetScreen const*>(game.current_screen());

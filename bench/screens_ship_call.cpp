@@ -1,55 +1,44 @@
-#include "engine/FrameSource.h"
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
 #include "input_audio/Input.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
+#include "support/PlanetBound.h"
 #include "world/Planet.h"
+
+#include "TimedStep.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 // Run from the project root so that content/ holds the real pictures.
 
 namespace {
 
-// Every frame 16 ms long, as a live player's at 60 Hz. Presses A on every
-// other frame aboard the ship, so it leaves at the first moment it allows;
-// on the planet it stands where it landed (with `far`, every crystal within
-// 600 tiles taken first) for `delay` ms after landing, or until the moves
-// are charted when `delay` is negative, then opens the menu, chooses
-// "Return to ship" and presses Start, and plays on for half a second.
-class ShipCall : public FrameSource {
+// Leaves the ship at the first moment it allows; on the planet it stands where it landed (with
+// `far`, every crystal within 600 tiles taken first) for `delay` ms after landing, or until the
+// moves are charted when `delay` is negative, then opens the menu, chooses "Return to ship" and
+// presses Start, and plays on for half a second.
+class ShipCall : public PlanetBound {
 public:
-    static constexpr unsigned int kFrame = 16;  // ms
-    static constexpr int kFar = 600;            // tiles
+    static constexpr int kFar = 600;  // tiles
 
-    ShipCall(Game& game, int delay, bool far) : game(game), delay(delay), far(far) {}
+    ShipCall(Game& game, int delay, bool far) : PlanetBound(game, 100000), delay(delay), far(far) {}
 
     // Waits are kept alive and drawn as in the live loop.
     bool live() const override { return true; }
 
-    bool next_frame(Input& input, unsigned int& elapsed) override {
-        elapsed = kFrame;
-        ++frames;
+    bool play(PlanetScreen& planet, Input& input) override {
         Input::ButtonSet buttons;
-        auto* planet = dynamic_cast<PlanetScreen*>(game.current_screen());
-        if (planet == nullptr) {
-            if (frames % 2 == 0) buttons.insert(Input::Button::A);
-            input.hold_only(buttons);
-            return frames < 100000;
-        }
         if (!landed) {
-            landed = planet->get_player().grounded;
-            if (landed && far) take_near_crystals(*planet);
+            landed = planet.get_player().grounded;
+            if (landed && far) take_near_crystals(planet);
         } else if (step < 0) {
             since += kFrame;
-            if (delay >= 0 ? since >= static_cast<unsigned int>(delay) : planet->moves_charted())
+            if (delay >= 0 ? since >= static_cast<unsigned int>(delay) : planet.moves_charted())
                 step = 0;
         } else {
             // Start, Down, Start, each pressed on one frame and let go on the next.
@@ -80,10 +69,8 @@ public:
                            planet.items.end());
     }
 
-    Game& game;
     int delay;
     bool far;
-    unsigned int frames = 0;
     bool landed = false;
     unsigned int since = 0;
     int step = -1;
@@ -119,19 +106,14 @@ void Screens_CallTheShip(benchmark::State& state) {
             unsigned int const frames_before = player.frames;
             bool const on_planet =
                 dynamic_cast<PlanetScreen const*>(game.current_screen()) != nullptr;
-            auto const start = std::chrono::steady_clock::now();
-            bool const going_on = game.step();
-            double const ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-            if (!going_on) break;
+            TimedStep const step = TimedStep::of(game);
+            if (!step.going_on) break;
             bool const waited = player.frames == frames_before;
             waits += waited ? 1 : 0;
-            longest = std::max(longest, ms);
-            if (on_planet) longest_planet = std::max(longest_planet, ms);
+            longest = std::max(longest, step.ms);
+            if (on_planet) longest_planet = std::max(longest_planet, step.ms);
             // Frames are paced as the live loop paces them; waits pace themselves.
-            if (!waited)
-                std::this_thread::sleep_until(start + std::chrono::milliseconds(ShipCall::kFrame));
+            if (!waited) step.pace(ShipCall::kFrame);
         }
         auto const* planet = dynamic_cast<PlanetScreen const*>(game.current_screen());
         if (planet == nullptr || player.step < 6) {

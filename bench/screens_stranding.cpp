@@ -1,4 +1,5 @@
 #include "routes/MoveAtlas.h"
+#include "routes/Place.h"
 #include "routes/SimulatedRoute.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
@@ -24,16 +25,10 @@ struct Spot {
     int power;
 };
 
-bool standing(Planet const& planet, int column, int row) {
-    return Planet::solid(planet.get_tile(column, row).value) &&
-           !Planet::solid(planet.get_tile(column, row - 1).value) &&
-           !Planet::solid(planet.get_tile(column, row - 2).value);
-}
-
 // The first standing place at or below `row` in `column`, if any.
 bool floor_below(Planet const& planet, int column, int row, SimulatedRoute::Place& place) {
     for (int r = std::max(row, 2); r < Planet::kRows; ++r) {
-        if (standing(planet, column, r)) {
+        if (Place::standing(planet, column, r)) {
             place = {column, r};
             return true;
         }

@@ -25,9 +25,7 @@ void BM_WorldPlanetDraw(benchmark::State& state) {
         content.write_png("terrain.png", 256, 128, sheet_pixel);
         content.write_png("objects.png", 128, 16, sheet_pixel);
         Graphics graphics(HeadlessDevices::graphics("bench"));
-        auto planet = std::make_unique<Planet>(1u);
-        planet->generate_lore();
-        planet->generate();
+        auto planet = std::make_unique<Planet>(1u, Planet::kBuilt);
         // Straddles the ground line, with sky, surface and caves in view.
         int const x = 16384 - 200;
         int const y = 64 * 16;

@@ -14,9 +14,7 @@ constexpr unsigned int kSeed = 1;
 // A whole planet as the planet screen builds it.
 void BM_WorldPlanetBuild(benchmark::State& state) {
     for (auto _ : state) {
-        auto planet = std::make_unique<Planet>(kSeed);
-        planet->generate_lore();
-        planet->generate();
+        auto planet = std::make_unique<Planet>(kSeed, Planet::kBuilt);
         benchmark::DoNotOptimize(planet->items.data());
     }
 }
@@ -66,9 +64,7 @@ void BM_WorldBuildOverNoise(benchmark::State& state) {
     unsigned int seed = kSeed;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        auto planet = std::make_unique<Planet>(seed);
-        planet->generate_lore();
-        planet->generate();
+        auto planet = std::make_unique<Planet>(seed, Planet::kBuilt);
         benchmark::DoNotOptimize(planet->items.data());
         build_seconds += seconds_since(start);
         start = std::chrono::steady_clock::now();

@@ -9,12 +9,7 @@
 namespace {
 
 Planet const& planet() {
-    static const std::unique_ptr<Planet> built = [] {
-        auto p = std::make_unique<Planet>(1u);
-        p->generate_lore();
-        p->generate();
-        return p;
-    }();
+    static const std::unique_ptr<Planet> built = std::make_unique<Planet>(1u, Planet::kBuilt);
     return *built;
 }
 

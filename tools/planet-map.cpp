@@ -135,9 +135,7 @@ int main(int argc, char** argv) {
     unsigned int const seed = options.seed;
     std::string const& output = options.output;
 
-    auto planet = std::make_unique<Planet>(seed);
-    planet->generate_lore();
-    planet->generate();
+    auto const planet = std::make_unique<Planet>(seed, Planet::kBuilt);
 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Planet::kColumns, Planet::kRows, 32,
                                                           SDL_PIXELFORMAT_RGBA8888);

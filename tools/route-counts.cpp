@@ -26,9 +26,7 @@ int main(int argc, char** argv) {
     }
     std::vector<int> counts;
     for (std::uint64_t seed = first; seed <= last; ++seed) {
-        Planet planet(static_cast<unsigned int>(seed));
-        planet.generate_lore();
-        planet.generate();
+        Planet const planet(static_cast<unsigned int>(seed), Planet::kBuilt);
         auto const start = std::chrono::steady_clock::now();
         SimulatedRoute const route(planet, Place::landing_place(planet), {});
         double const ms =

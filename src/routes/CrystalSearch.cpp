@@ -1,5 +1,6 @@
 #include "routes/CrystalSearch.h"
 
+#include "routes/FloorExtent.h"
 #include "routes/MoveAtlas.h"
 #include "world/Planet.h"
 #include "world/TileGrid.h"
@@ -21,7 +22,7 @@ constexpr int kRows = Planet::kRows;
 CrystalSearch::CrystalSearch(Planet const& planet, int power, MoveAtlas& atlas,
                              std::atomic<bool> const* stop)
     : planet(planet), atlas(atlas), finder(planet, atlas, power), power(power), stop(stop) {
-    for (int const node : MoveFinder::crystal_nodes(planet)) {
+    for (int const node : Place::crystal_nodes(planet)) {
         crystals.push_back(Node{node});
         crystal_floors.insert(floor_of(Node{node}));
     }
@@ -115,8 +116,9 @@ bool CrystalSearch::reach(Floor floor, int boosts) {
     if (known != fewest.end() && known->second <= boosts) return false;
     fewest[floor] = boosts;
     int const row = TileGrid::row(floor.value());
-    int column = TileGrid::column(floor.value());
-    for (int n = 0; n < kColumns && MoveFinder::standing(planet, column, row); ++n, ++column) {
+    FloorExtent const extent = FloorExtent::of(planet, {TileGrid::column(floor.value()), row});
+    for (int n = 0; n < extent.width; ++n) {
+        int const column = extent.left.column + n;
         queue.push({boosts, distance(column, row), Node{TileGrid::node(column, row)}});
     }
     return true;

@@ -1,8 +1,8 @@
 #include "routes/MoveFinder.h"
 
 #include "engine/UniformInt.h"
+#include "routes/FloorExtent.h"
 #include "routes/MoveAtlas.h"
-#include "world/Item.h"
 #include "world/Planet.h"
 #include "world/TileGrid.h"
 
@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kColumns = Planet::kColumns;
 constexpr int kTile = Planet::kTileSize;
 
 bool solid(Planet const& planet, int column, int row) {
@@ -101,15 +100,10 @@ std::vector<MoveProgram> const& MoveFinder::programs() const { return family; }
 int MoveFinder::floor(int column, int row) {
     int& known = atlas.floor_name(TileGrid::node(column, row));
     if (known == kNone) {
-        SimulatedRoute::Place const floor = SimulatedRoute::floor_of(planet, {column, row});
-        known = TileGrid::node(floor.column, floor.row);
+        Place const left = FloorExtent::of(planet, {column, row}).left;
+        known = TileGrid::node(left.column, left.row);
     }
     return known;
-}
-
-bool MoveFinder::standing(Planet const& planet, int column, int row) {
-    return row >= 0 && row < Planet::kRows && solid(planet, column, row) &&
-           !solid(planet, column, row - 1) && !solid(planet, column, row - 2);
 }
 
 SimulatedRoute::Move MoveFinder::kind_of(MoveProgram const& program, int boosts) {
@@ -119,24 +113,6 @@ SimulatedRoute::Move MoveFinder::kind_of(MoveProgram const& program, int boosts)
                                                    : SimulatedRoute::Move::Jump;
 }
 
-std::vector<int> MoveFinder::crystal_nodes(Planet const& planet) {
-    std::vector<int> nodes;
-    for (Item const& item : planet.items) {
-        if (item.type != Item::Type::Crystal) continue;
-        int const column = static_cast<int>(std::floor(item.x / kTile));
-        double const row = item.y / kTile;
-        int const feet = static_cast<int>(row);
-        if (feet != row || !standing(planet, column, feet)) continue;
-        double const middle = kTile * column + kTile * 0.5;
-        if (!item.rect().contains(middle - SimulatedRoute::kTolerance, kTile * feet) ||
-            !item.rect().contains(middle + SimulatedRoute::kTolerance, kTile * feet)) {
-            continue;
-        }
-        nodes.push_back(TileGrid::node(column, feet));
-    }
-    return nodes;
-}
-
 // Whether anything but open floor lies ahead of a standing place, heading
 // `d`: an edge or another floor within `span` columns, or rock up to
 // `rows` rows above them. From an even floor under open air no move ends
@@ -144,7 +120,7 @@ std::vector<int> MoveFinder::crystal_nodes(Planet const& planet) {
 bool MoveFinder::eventful(int column, int row, int d, int span, int rows) const {
     for (int k = -1; k <= span; ++k) {
         int const c = column + d * k;
-        if (!standing(planet, c, row)) return true;
+        if (!Place::standing(planet, c, row)) return true;
         for (int up = 3; up <= rows; ++up) {
             if (solid(planet, c, row - up)) return true;
         }
@@ -222,16 +198,14 @@ std::vector<MoveFinder::Edge> MoveFinder::moves_from(int column, int row, int bu
                            eventful(column, row, 1, 8, boost_rows)};
     std::vector<Edge> moves;
     for (int const step : {-1, 1}) {
-        if (standing(planet, column + step, row)) {
+        if (Place::standing(planet, column + step, row)) {
             Edge walk;
             walk.to = TileGrid::node(column + step, row);
             walk.checked = true;
             moves.push_back(walk);
         }
     }
-    int const left = SimulatedRoute::floor_of(planet, {column, row}).column;
-    int right = column;
-    for (int n = 1; n < kColumns && standing(planet, right + 1, row); ++n) ++right;
+    FloorExtent const leaving = FloorExtent::of(planet, {column, row});
     std::fill(recorded.begin(), recorded.end(), 0);
     MoveAtlas::Trial* const known_here =
         remember ? atlas.place(TileGrid::node(column, row), family.size()) : nullptr;
@@ -241,17 +215,17 @@ std::vector<MoveFinder::Edge> MoveFinder::moves_from(int column, int row, int bu
         int const side = program.direction > 0 ? 1 : 0;
         if (!(program.presses > 0 ? above[side] : ahead[side])) continue;
         // A creep only ends where the floor does.
-        if (program.creep && standing(planet, column + program.direction, row)) continue;
+        if (program.creep && Place::standing(planet, column + program.direction, row)) continue;
         Edge edge;
         if (known_here == nullptr) {
-            if (!try_move(index, column, row, left, TileGrid::wrap(right), budget, edge)) {
+            if (!try_move(index, column, row, leaving.left.column, leaving.right(), budget, edge)) {
                 continue;
             }
         } else {
             MoveAtlas::Trial& known = known_here[index];
             if (known.to == MoveAtlas::Trial::kUnflown) {
                 known.to = MoveAtlas::Trial::kNowhere;
-                if (try_move(index, column, row, left, TileGrid::wrap(right),
+                if (try_move(index, column, row, leaving.left.column, leaving.right(),
                              std::numeric_limits<int>::max(), edge)) {
                     known.to = edge.to;
                     known.boosts = static_cast<std::uint8_t>(edge.boosts);

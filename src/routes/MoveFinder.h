@@ -66,13 +66,6 @@ public:
     // `boosts` is the most it fires on any of them.
     bool holds(MoveProgram const& program, int column, int row, int to, int budget, int& boosts);
 
-    // The player's feet on the top of the solid tile (column, row), the two
-    // tiles above it open.
-    static bool standing(Planet const& planet, int column, int row);
-    // The standing places holding a crystal, as nodes, one for each crystal:
-    // a crystal counts where its box holds the feet of a player standing
-    // anywhere within the tolerance of the middle of its column.
-    static std::vector<int> crystal_nodes(Planet const& planet);
     static SimulatedRoute::Move kind_of(MoveProgram const& program, int boosts);
 
 private:

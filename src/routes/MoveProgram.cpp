@@ -1,20 +1,11 @@
 #include "routes/MoveProgram.h"
 
 #include "actors/Player.h"
+#include "routes/Place.h"
 #include "world/Planet.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-bool stand_open(Planet const& planet, int column, int row) {
-    return row >= 0 && row < Planet::kRows && Planet::solid(planet.get_tile(column, row).value) &&
-           !Planet::solid(planet.get_tile(column, row - 1).value) &&
-           !Planet::solid(planet.get_tile(column, row - 2).value);
-}
-
-}  // namespace
 
 MoveProgram::Buttons MoveProgram::at(int t) const {
     Buttons buttons;
@@ -266,7 +257,7 @@ bool MoveProgram::standing_column(Planet const& planet, double x, int row, int& 
             candidate = middle + 1;
         }
     }
-    if (!stand_open(planet, candidate, row)) return false;
+    if (!Place::standing(planet, candidate, row)) return false;
     column = candidate & (Planet::kColumns - 1);
     return true;
 }

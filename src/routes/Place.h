@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class Planet;
 
 // A standing place: the player's feet on the top of the solid tile (column,
@@ -11,6 +13,14 @@ struct Place {
 
     bool operator==(Place const& other) const { return column == other.column && row == other.row; }
     bool operator!=(Place const& other) const { return !(*this == other); }
+
+    // Whether (column, row) is a standing place; the columns wrap at the seam.
+    static bool standing(Planet const& planet, int column, int row);
+    // The standing places holding a crystal, as nodes (see TileGrid), one for
+    // each crystal: a crystal counts where its box holds the feet of a player
+    // standing anywhere within SimulatedRoute::kTolerance of the middle of
+    // its column.
+    static std::vector<int> crystal_nodes(Planet const& planet);
 
     // The standing place where a player dropped at (x, y) lands: on the first
     // solid tile under either column its box covers. Row kRows when nothing

@@ -26,13 +26,6 @@ unsigned int PlanetScan::candidate_seed(unsigned int value, int candidate) {
     return static_cast<unsigned int>(z >> 32);
 }
 
-std::unique_ptr<Planet> PlanetScan::build(unsigned int seed) {
-    auto planet = std::make_unique<Planet>(seed);
-    planet->generate_lore();
-    planet->generate();
-    return planet;
-}
-
 SimulatedRoute PlanetScan::route(Planet const& planet, int ask, std::atomic<bool> const* stop) {
     SimulatedRoute::Limits limits;
     limits.enough = ask;
@@ -46,7 +39,7 @@ bool PlanetScan::scan_candidate(unsigned int value, int ask, int k, Choice& trie
     tried.value = value;
     tried.candidate = k;
     tried.seed = candidate_seed(value, k);
-    tried.planet = build(tried.seed);
+    tried.planet = std::make_unique<Planet>(tried.seed, Planet::kBuilt);
     tried.route = route(*tried.planet, ask, stop);
     return stop == nullptr || !stop->load();
 }

@@ -47,8 +47,6 @@ public:
 
     // Candidate k's seed; candidate 0's is the value itself.
     static unsigned int candidate_seed(unsigned int value, int candidate);
-    // The planet of a seed as the planet screen builds it: lore, then generation.
-    static std::unique_ptr<Planet> build(unsigned int seed);
     // The route of the quota from the landing place: worked out until it
     // collects `ask` crystals. Gives up, with no route, when `stop` is set.
     static SimulatedRoute route(Planet const& planet, int ask,

@@ -15,15 +15,10 @@
 
 namespace {
 
-constexpr int kColumns = Planet::kColumns;
 constexpr int kNone = MoveFinder::kNone;
 
 using Edge = MoveFinder::Edge;
 using Trial = MoveFinder::Trial;
-
-bool standing(Planet const& planet, int column, int row) {
-    return MoveFinder::standing(planet, column, row);
-}
 
 // The standing places reachable from the start and the moves between them:
 // places are numbered as they are found, `out[p]` lists the moves from p.
@@ -145,7 +140,7 @@ bool plan(Planet const& planet, MoveFinder& finder, Graph& graph, int from, int 
     first_edge[count] = static_cast<int>(edges.size());
 
     std::vector<std::uint8_t> crystals_at(count, 0);
-    for (int const node : MoveFinder::crystal_nodes(planet)) {
+    for (int const node : Place::crystal_nodes(planet)) {
         int const id = graph.place_of[node];
         if (id == kNone) continue;
         crystals_at[id] = static_cast<std::uint8_t>(std::min(crystals_at[id] + 1, 255));
@@ -233,12 +228,6 @@ bool plan(Planet const& planet, MoveFinder& finder, Graph& graph, int from, int 
 }
 
 }  // namespace
-
-SimulatedRoute::Place SimulatedRoute::floor_of(Planet const& planet, Place place) {
-    int left = place.column;
-    for (int n = 1; n < kColumns && standing(planet, left - 1, place.row); ++n) --left;
-    return Place{TileGrid::wrap(left), place.row};
-}
 
 std::vector<std::vector<unsigned int>> const& SimulatedRoute::frame_patterns() {
     // Never destroyed: a route worked out beside the frames may still be
@@ -387,13 +376,13 @@ bool SimulatedRoute::reaches_a_crystal(Planet const& planet, Place place, int po
 
 bool SimulatedRoute::reaches_a_crystal(Planet const& planet, Place place, int power,
                                        MoveAtlas& atlas, std::atomic<bool> const* stop) {
-    if (!standing(planet, place.column, place.row) || !(planet.gravity() > 0)) return false;
+    if (!Place::standing(planet, place.column, place.row) || !(planet.gravity() > 0)) return false;
     return CrystalSearch(planet, std::max(power, 0), atlas, stop).from(place.column, place.row);
 }
 
 void SimulatedRoute::chart(Planet const& planet, Place place, int power, MoveAtlas& atlas,
                            std::atomic<bool> const* stop) {
-    if (!standing(planet, place.column, place.row) || !(planet.gravity() > 0)) return;
+    if (!Place::standing(planet, place.column, place.row) || !(planet.gravity() > 0)) return;
     CrystalSearch(planet, std::max(power, 0), atlas, stop).chart(place.column, place.row);
 }
 
@@ -411,7 +400,7 @@ void SimulatedRoute::solve(Planet const& planet) {
     steps_.clear();
     crystals_.clear();
     boosts_ = 0;
-    if (!standing(planet, start_.column, start_.row) || !(planet.gravity() > 0)) return;
+    if (!Place::standing(planet, start_.column, start_.row) || !(planet.gravity() > 0)) return;
     start_.column = TileGrid::wrap(start_.column);
 
     Graph graph;

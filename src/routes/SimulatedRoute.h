@@ -118,10 +118,6 @@ public:
     // in the order the route collects them.
     std::vector<Place> const& crystals() const;
 
-    // The floor (standing places side by side on one row, joined by walks)
-    // that holds a standing place, named by its leftmost place.
-    static Place floor_of(Planet const& planet, Place place);
-
     // The frame times every move is tried at, each repeated for the whole
     // move: 30 Hz (33 ms), 60 Hz (16, 17, 16 and 17 alternating, and both
     // mixed unevenly), 144 Hz (7 ms, and 6 and 7 alternating) and 240 Hz

@@ -50,10 +50,6 @@ PlanetScreen::PlanetScreen(GameState initial, std::optional<PlanetScan::Choice> 
       ui("ui.png", 4, 8, 8),
       alerts("alerts.png", 1, 240, 112),
       planet(arrive(game_state, chosen)) {
-    if (!chosen) {
-        planet.generate_lore();
-        planet.generate();
-    }
     player.set_position(PlayerCommands::kLandingX, PlayerCommands::kLandingY);
     camera.snap(player, planet);
 
@@ -85,7 +81,7 @@ Planet PlanetScreen::arrive(GameState& state, std::optional<PlanetScan::Choice>&
     if (chosen && chosen->value == value && chosen->planet) return std::move(*chosen->planet);
     // A scan for another value (never, from the ship) is not this visit's.
     chosen.reset();
-    return Planet(value);
+    return Planet(value, Planet::kBuilt);
 }
 
 void PlanetScreen::plan_route() {

@@ -107,6 +107,11 @@ void open_peaks(Planet::Kinds& row) {
 
 Planet::Planet(unsigned int seed) : sprites("terrain.png", 16, kTileSize, kTileSize), rng(seed) {}
 
+Planet::Planet(unsigned int seed, Built) : Planet(seed) {
+    generate_lore();
+    generate();
+}
+
 int Planet::index(int x, int y) const {
     // Two's complement: the low ten bits reduce any column into 0..1023.
     return y * kColumns + (x & (kColumns - 1));

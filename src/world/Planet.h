@@ -37,6 +37,13 @@ public:
         std::int32_t sprite;
     };
 
+    // The whole planet of a seed, as the game builds every planet: its lore,
+    // then its generation, drawn from its engine in that order.
+    struct Built {};
+    static constexpr Built kBuilt{};
+    Planet(unsigned int seed, Built);
+    // Its engine seeded and nothing built yet: for what builds it step by
+    // step, or lays tiles of its own.
     explicit Planet(unsigned int seed);
 
     int index(int x, int y) const;

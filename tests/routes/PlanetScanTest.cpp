@@ -1,9 +1,12 @@
 #include "routes/PlanetScan.h"
 
+#include "world/Planet.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -25,7 +28,8 @@ TEST(PlanetScan, CandidateZeroIsTheValueAndTheOthersAreUnrelatedSeeds) {
 // The first candidate that meets the ask; when none of them does, the one
 // that collects most, the first of those.
 TEST(PlanetScan, TheFirstCandidateThatMeetsTheAskElseTheOneThatCollectsMost) {
-    int const first = PlanetScan::route(*PlanetScan::build(kValue), kAsk).count();
+    int const first =
+        PlanetScan::route(*std::make_unique<Planet>(kValue, Planet::kBuilt), kAsk).count();
     ASSERT_LT(first, kAsk);
     PlanetScan::Choice const met = PlanetScan::choose(kValue, kAsk, 0, 6);
     EXPECT_EQ(met.candidate, 1);
@@ -33,7 +37,7 @@ TEST(PlanetScan, TheFirstCandidateThatMeetsTheAskElseTheOneThatCollectsMost) {
     EXPECT_EQ(met.value, kValue);
     EXPECT_GE(met.route.count(), kAsk);
     ASSERT_NE(met.planet, nullptr);
-    EXPECT_EQ(met.planet->name, PlanetScan::build(met.seed)->name);
+    EXPECT_EQ(met.planet->name, std::make_unique<Planet>(met.seed, Planet::kBuilt)->name);
 
     PlanetScan::Choice const alone = PlanetScan::choose(kValue, kAsk, 0, 1);
     EXPECT_EQ(alone.candidate, 0);
@@ -45,9 +49,12 @@ TEST(PlanetScan, TheFirstCandidateThatMeetsTheAskElseTheOneThatCollectsMost) {
 // none keeps it does the one that collects most.
 TEST(PlanetScan, WhenNoneMeetsTheAskTheFirstThatKeepsTheFloorIsTaken) {
     int const ask = 40;
-    int const first = PlanetScan::route(*PlanetScan::build(kValue), ask).count();
+    int const first =
+        PlanetScan::route(*std::make_unique<Planet>(kValue, Planet::kBuilt), ask).count();
     int const second =
-        PlanetScan::route(*PlanetScan::build(PlanetScan::candidate_seed(kValue, 1)), ask).count();
+        PlanetScan::route(
+            *std::make_unique<Planet>(PlanetScan::candidate_seed(kValue, 1), Planet::kBuilt), ask)
+            .count();
     ASSERT_LT(first, ask);
     ASSERT_LT(second, ask);
     ASSERT_NE(first, second);

@@ -2,6 +2,7 @@
 
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
+#include "routes/FloorExtent.h"
 #include "routes/MoveAtlas.h"
 #include "routes/MoveProgram.h"
 #include "support/SdlAudio.h"
@@ -31,18 +32,6 @@ struct Scene {
 };
 
 void PrintTo(Scene const& scene, std::ostream* out) { *out << scene.name; }
-
-// Where a player standing still on the floor at row `row` stands: the run of
-// standing places side by side that holds `column`, as its leftmost column.
-int floor_of(Planet const& planet, int column, int row) {
-    auto const standing = [&](int c) {
-        return Planet::solid(planet.get_tile(c, row).value) &&
-               !Planet::solid(planet.get_tile(c, row - 1).value) &&
-               !Planet::solid(planet.get_tile(c, row - 2).value);
-    };
-    while (standing(column - 1)) --column;
-    return column;
-}
 
 // Flies a step's buttons through the game's own frame: the shared button rule
 // and Player::update, at a fixed or repeating frame time, from a start
@@ -74,7 +63,8 @@ bool flies(Planet const& planet, Audio& audio, SimulatedRoute::Step const& step,
     for (int c : {column - 1, column, column + 1}) {
         if (Planet::solid(planet.get_tile(c, step.to.row).value) && player.x + 4 > 16 * c &&
             player.x - 4 < 16 * c + 16 &&
-            floor_of(planet, c, step.to.row) == floor_of(planet, step.to.column, step.to.row)) {
+            FloorExtent::of(planet, {c, step.to.row}).left ==
+                FloorExtent::of(planet, step.to).left) {
             return true;
         }
     }
@@ -313,9 +303,7 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
     };
     for (auto const [seed, enough] :
          {Case{1154363029u, 1}, Case{1803664011u, 3}, Case{2975203586u, 3}}) {
-        Planet planet(seed);
-        planet.generate_lore();
-        planet.generate();
+        Planet planet(seed, Planet::kBuilt);
         SimulatedRoute::Limits limits;
         limits.enough = enough;
         SimulatedRoute const route(planet, Place::landing_place(planet), limits);
@@ -345,9 +333,7 @@ TEST(SimulatedRouteOnPlanets, HopsUnderALowCeiling) {
         Place place;
     };
     for (auto const& [seed, place] : {Case{201u, Place{782, 102}}, Case{217u, Place{846, 126}}}) {
-        Planet planet(seed);
-        planet.generate_lore();
-        planet.generate();
+        Planet planet(seed, Planet::kBuilt);
         SimulatedRoute::Limits limits;
         limits.max_boosts = 10;
         limits.enough = 1;
@@ -405,9 +391,7 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
 
     // A generated planet, charted from its landing place, looked at from
     // where a short route goes, with the crystals it collects taken.
-    Planet planet(kChartedSeed);
-    planet.generate_lore();
-    planet.generate();
+    Planet planet(kChartedSeed, Planet::kBuilt);
     Place const landing = Place::landing_place(planet);
     chart = MoveAtlas();
     SimulatedRoute::chart(planet, landing, 2, chart);
@@ -463,9 +447,7 @@ TEST(MoveProgramFlight, GivesUpOnlyOnLandingBackOnItsOwnFloor) {
 // boosts and all: on a generated planet, every program of the family from
 // standing places across it, each after the one it shares most with.
 TEST(MoveProgramFlight, ARecordedFlightAnswersAsFlyingEveryFrame) {
-    Planet planet(9u);
-    planet.generate_lore();
-    planet.generate();
+    Planet planet(9u, Planet::kBuilt);
     std::vector<MoveProgram> const family =
         SimulatedRoute::programs(planet.gravity(), SimulatedRoute::kMaxBoosts);
     auto const& frames = SimulatedRoute::frame_patterns()[0];
@@ -487,11 +469,7 @@ TEST(MoveProgramFlight, ARecordedFlightAnswersAsFlyingEveryFrame) {
     int places = 0;
     for (int column = 3; column < Planet::kColumns; column += 97) {
         for (int row = 2; row < Planet::kRows; ++row) {
-            if (!Planet::solid(planet.get_tile(column, row).value) ||
-                Planet::solid(planet.get_tile(column, row - 1).value) ||
-                Planet::solid(planet.get_tile(column, row - 2).value)) {
-                continue;
-            }
+            if (!Place::standing(planet, column, row)) continue;
             ++places;
             double const x = 16 * column + 8;
             double const y = 16 * row;

@@ -42,10 +42,8 @@ TEST_F(PlanetScreenTest, BuildsTheVisitInTheStatedOrderOfDraws) {
     GameState expected = start;
     unsigned int const planet_seed = static_cast<unsigned int>(expected.rng());
 
-    auto owned = std::make_unique<Planet>(planet_seed);
+    auto owned = std::make_unique<Planet>(planet_seed, Planet::kBuilt);
     Planet& planet = *owned;
-    planet.generate_lore();
-    planet.generate();
     PlanetScreen const& built = planet_prototype();
     ASSERT_EQ(planet.name, built.get_planet().name);
     ASSERT_EQ(planet.items.size(), built.get_planet().items.size());

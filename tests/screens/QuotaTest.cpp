@@ -1,11 +1,11 @@
 #include "ScreenRig.h"
 
-#include "engine/FrameSource.h"
 #include "engine/Game.h"
 #include "engine/Hasher.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"
+#include "support/PlanetBound.h"
 #include "support/TileRows.h"
 
 #include <gtest/gtest.h>
@@ -343,29 +343,21 @@ namespace {
 // Game seed 8 through the real loop: on its first planet the player stands in
 // the cave under column 549, which holds no crystal and which no jump can
 // leave, with every charge spent.
-class SeedEightTrap : public FrameSource {
+class SeedEightTrap : public PlanetBound {
 public:
-    explicit SeedEightTrap(Game& game) : game(game) {}
+    explicit SeedEightTrap(Game& game) : PlanetBound(game, 20000) {}
 
-    bool next_frame(Input& input, unsigned int& elapsed) override {
-        elapsed = 16;
-        ++frames;
+    bool play(PlanetScreen& planet, Input& input) override {
         Input::ButtonSet buttons;
-        auto* planet = dynamic_cast<PlanetScreen*>(game.current_screen());
-        if (planet == nullptr) {
-            if (frames % 2 == 0) buttons.insert(Input::Button::A);
-            input.hold_only(buttons);
-            return frames < 20000;
-        }
-        Player const& player = planet->get_player();
+        Player const& player = planet.get_player();
         ++planet_frames;
         if (planet_frames < 300) {
             // Land.
         } else if (planet_frames == 300) {
             // Where the player settles after spending every charge and dropping
             // down the shaft at column 549.
-            planet->get_player().set_position(16 * 550 + 8, 16 * 139);
-            planet->set_power(0);
+            planet.get_player().set_position(16 * 550 + 8, 16 * 139);
+            planet.set_power(0);
         } else if (!asked && player.grounded) {
             asked_at = planet_frames;
             asked = true;
@@ -383,8 +375,6 @@ public:
         return planet_frames < 20000;
     }
 
-    Game& game;
-    int frames = 0;
     int planet_frames = 0;
     int asked_at = 0;
     bool asked = false;

@@ -16,10 +16,7 @@ using Kind = Planet::Tile::Value;
 namespace {
 
 std::unique_ptr<Planet> generated(unsigned int seed) {
-    auto planet = std::make_unique<Planet>(seed);
-    planet->generate_lore();
-    planet->generate();
-    return planet;
+    return std::make_unique<Planet>(seed, Planet::kBuilt);
 }
 
 // Generation is the slow part of these tests, so each seed is built once.

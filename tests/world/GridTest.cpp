@@ -113,9 +113,7 @@ TEST(PlanetGrid, CheckTilesReportsUnreducedColumnsAndOutsideRows) {
 }
 
 TEST(PlanetGrid, CheckTilesMatchesAPixelByPixelScanOnAGeneratedPlanet) {
-    auto planet = std::make_unique<Planet>(99u);
-    planet->generate_lore();
-    planet->generate();
+    auto planet = std::make_unique<Planet>(99u, Planet::kBuilt);
     auto const pixel_scan = [&planet](int x1, int x2, int y1, int y2) {
         for (int py = y1; py <= y2; ++py) {
             for (int px = x1; px <= x2; ++px) {

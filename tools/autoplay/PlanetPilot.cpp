@@ -1,6 +1,7 @@
 #include "PlanetPilot.h"
 
 #include "actors/Player.h"
+#include "routes/FloorExtent.h"
 #include "screens/PlanetScreen.h"
 #include "world/Planet.h"
 
@@ -130,8 +131,8 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
             bool const there =
                 row == step.to.row &&
                 MoveProgram::standing_column(screen.get_planet(), player.x, row, column) &&
-                SimulatedRoute::floor_of(screen.get_planet(), {column, row}) ==
-                    SimulatedRoute::floor_of(screen.get_planet(), step.to);
+                FloorExtent::of(screen.get_planet(), {column, row}).left ==
+                    FloorExtent::of(screen.get_planet(), step.to).left;
             ++next_step;
             arriving = there;
             arrival = step.to;
