@@ -68,8 +68,8 @@ std::string record(std::string const& path) {
     push_key(SDL_SCANCODE_RETURN, true);
     EXPECT_TRUE(game.step());
     // The title stays, taking no frame, until the first planet's scan is done.
-    for (int wait = 0; wait < 2000 && dynamic_cast<PlanetScreen*>(game.current_screen()) == nullptr;
-         ++wait)
+    for (int wait = 0;
+         wait < 60000 && dynamic_cast<PlanetScreen*>(game.current_screen()) == nullptr; ++wait)
         EXPECT_TRUE(game.step());
     EXPECT_NE(dynamic_cast<PlanetScreen*>(game.current_screen()), nullptr);
     push_key(SDL_SCANCODE_TAB, false);
@@ -136,12 +136,15 @@ TEST(Replay, AQuitKeyOrButtonStopsAWatchedReplay) {
     game.set_frame_source(&player);
     game.set_drawing(false);
     // Past the title's first frame and its wait for the first planet's scan,
-    // which takes no frame.
+    // which takes no frame. A wait sleeps 1 ms in computed frames: a minute
+    // at the least, since the scan's niced thread gets little of a loaded
+    // machine (a bound of 2 s let the counted frames begin at the title).
     auto const past_the_title = [&game] {
         ASSERT_TRUE(game.step());
         for (int wait = 0;
-             wait < 2000 && dynamic_cast<PlanetScreen*>(game.current_screen()) == nullptr; ++wait)
+             wait < 60000 && dynamic_cast<PlanetScreen*>(game.current_screen()) == nullptr; ++wait)
             ASSERT_TRUE(game.step());
+        ASSERT_NE(dynamic_cast<PlanetScreen*>(game.current_screen()), nullptr);
     };
     ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
     push_key(SDL_SCANCODE_ESCAPE, true);

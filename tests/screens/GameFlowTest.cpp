@@ -71,7 +71,9 @@ protected:
     // time comes from the clock.
     template <typename T>
     T* step_until_screen() {
-        for (int i = 0; i < 2000 && !screen<T>(); ++i) {
+        // A wait for the ship's scan is paced like a frame: minutes at the
+        // least, for a niced thread on a loaded machine.
+        for (int i = 0; i < 60000 && !screen<T>(); ++i) {
             SDL_Delay(1);
             if (!game.step()) break;
         }
@@ -99,6 +101,11 @@ protected:
         tap(SDL_SCANCODE_DOWN);
         ASSERT_EQ(screen<PlanetScreen>()->get_menu_choice(), 1);
         tap(SDL_SCANCODE_RETURN);
+        // Until the answer is worked out the screen takes no frame, and the
+        // press waits in the queue.
+        for (int i = 0; i < 60000 && screen<PlanetScreen>()->get_state() == PlanetScreen::MenuOpen;
+             ++i)
+            ASSERT_TRUE(game.step());
     }
 };
 
