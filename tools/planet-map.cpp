@@ -72,12 +72,16 @@ struct Options {
     std::string output;
     std::optional<SimulatedRoute::Place> from;
     std::optional<int> power;
+    bool help = false;
 };
 
 std::string usage(char const* program) {
     return std::string("usage: ") + program +
            " SEED [OUTPUT.png] [--from COLUMN,ROW --power N]\n"
-           "  SEED is a whole number from 0 to 4294967295\n";
+           "  SEED is a whole number from 0 to 4294967295; OUTPUT.png is planet-SEED.png\n"
+           "  unless given. With --from and --power, also how many crystals a player\n"
+           "  standing on the top of that tile with N jetpack charges (0 to " +
+           std::to_string(PlanetScreen::kPower) + ") can still collect.\n";
 }
 
 // Reads the command line into `options`; on a mistake, what to say about it.
@@ -86,6 +90,10 @@ std::string read_options(int argc, char** argv, Options& options) {
     std::vector<char const*> positional;
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
+        if (arg == "--help") {
+            options.help = true;
+            return "";
+        }
         if (arg == "--from" || arg == "--power") {
             if (i + 1 == argc) return "planet-map: " + arg + " needs a value\n";
             char const* value = argv[++i];
@@ -131,6 +139,10 @@ int main(int argc, char** argv) {
     if (!mistake.empty()) {
         std::fputs(mistake.c_str(), stderr);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(usage(argc > 0 ? argv[0] : "planet-map").c_str(), stdout);
+        return 0;
     }
     unsigned int const seed = options.seed;
     std::string const& output = options.output;

@@ -12,9 +12,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::printf(
+            "usage: %s [FIRST LAST]\n"
+            "  the crystals the quota's route counts on planet seeds FIRST to LAST\n"
+            "  (default 1 200), one line a seed, then their distribution\n",
+            argv[0]);
+        return 0;
+    }
     std::uint64_t first = 1;
     std::uint64_t last = 200;
     bool const read =
