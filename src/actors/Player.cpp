@@ -77,8 +77,12 @@ void Player::update(Planet const& planet, Audio& audio, unsigned int elapsed) {
 }
 
 bool Player::move(Planet const& planet, unsigned int elapsed) {
+    return move(planet, elapsed, planet.gravity());
+}
+
+bool Player::move(Planet const& planet, unsigned int elapsed, double pull) {
     updatex(planet, elapsed);
-    return fall(planet, elapsed);
+    return fall(planet, elapsed, pull);
 }
 
 void Player::updatex(Planet const& planet, unsigned int elapsed) {
@@ -108,7 +112,11 @@ void Player::updatey(Planet const& planet, Audio& audio, unsigned int elapsed) {
 }
 
 bool Player::fall(Planet const& planet, unsigned int elapsed) {
-    vy = apply_acceleration(planet.gravity(), kTopFallSpeed, vy, elapsed);
+    return fall(planet, elapsed, planet.gravity());
+}
+
+bool Player::fall(Planet const& planet, unsigned int elapsed, double pull) {
+    vy = apply_acceleration(pull, kTopFallSpeed, vy, elapsed);
     grounded = false;
 
     Planet::Tile const hit = planet.collision(boxv(), 0, vy * elapsed);

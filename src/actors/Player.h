@@ -57,8 +57,12 @@ public:
     // One frame of update() without its sound, for models that try moves;
     // true when the body hit a floor or ceiling hard enough to bonk.
     bool move(Planet const& planet, unsigned int elapsed);
+    // The same with the planet's gravity() worked out by the caller, once for
+    // many frames.
+    bool move(Planet const& planet, unsigned int elapsed, double pull);
     // updatey() without its sound.
     bool fall(Planet const& planet, unsigned int elapsed);
+    bool fall(Planet const& planet, unsigned int elapsed, double pull);
     void draw(Graphics& graphics, int x_offset, int y_offset) const;
     // On the ground and not moving: where a move begins and ends.
     bool stands_still() const;

@@ -220,6 +220,7 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
         time = from.time;
         landed = from.landed;
     }
+    double const pull = planet.gravity();
     // The frame times in turn, without a division each frame.
     std::size_t slot = i % frames.size();
     for (; time < kLongest; ++i, slot = slot + 1 == frames.size() ? 0 : slot + 1) {
@@ -238,7 +239,7 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
             ++outcome.boosts;
         }
         bool const flying = !scratch.grounded;
-        scratch.move(planet, elapsed);
+        scratch.move(planet, elapsed, pull);
         PlayerCommands::wrap_seam(scratch);
         time += static_cast<int>(elapsed);
         if (flying && scratch.grounded && !landed) {
