@@ -63,6 +63,30 @@ public:
     // updatey() without its sound.
     bool fall(Planet const& planet, unsigned int elapsed);
     bool fall(Planet const& planet, unsigned int elapsed, double pull);
+    // Where a body standing on the floor row its feet are on can slide with
+    // no buttons down and nothing but friction acting: the columns its side
+    // box meets no rock in (px, from `open_left` to before `open_right`) and
+    // those of the floor under its feet (from `floor_left` to before
+    // `floor_right`), a few tiles each way, as the planet answers them.
+    struct SlideSpan {
+        bool known = false;
+        double x = 0;  // px, where it was worked out
+        double y = 0;  // px, the feet on the floor row
+        int row = 0;
+        int open_left = 0;
+        int open_right = 0;
+        int floor_left = 0;
+        int floor_right = 0;
+        // Whether the column left of the floor is open at the floor's row.
+        bool gap_left = false;
+    };
+    SlideSpan slide_span(Planet const& planet) const;
+    // One frame of move() for a body on the ground with no direction held and
+    // not ducking, done without asking the planet when `span` shows what it
+    // would answer: no wall met and the feet landing back on the floor, so
+    // the body comes out bit for bit as move() leaves it. False, with nothing
+    // changed, when the frame might go otherwise.
+    bool slide(unsigned int elapsed, double pull, SlideSpan const& span);
     void draw(Graphics& graphics, int x_offset, int y_offset) const;
     // On the ground and not moving: where a move begins and ends.
     bool stands_still() const;

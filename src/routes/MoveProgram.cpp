@@ -221,6 +221,7 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
         landed = from.landed;
     }
     double const pull = planet.gravity();
+    Player::SlideSpan slide;
     // The frame times in turn, without a division each frame.
     std::size_t slot = i % frames.size();
     for (; time < kLongest; ++i, slot = slot + 1 == frames.size() ? 0 : slot + 1) {
@@ -239,7 +240,18 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
             ++outcome.boosts;
         }
         bool const flying = !scratch.grounded;
-        scratch.move(planet, elapsed, pull);
+        // Sliding to a stop on a floor, nothing but friction acting: the
+        // same frame without asking the planet, when the floor around shows
+        // what it would answer.
+        bool slid = false;
+        if (scratch.grounded && scratch.direction == 0 && !scratch.ducking && scratch.vy == 0) {
+            if (!slide.known || slide.y != scratch.y ||
+                std::fabs(slide.x - scratch.x) >= Planet::kTileSize) {
+                slide = scratch.slide_span(planet);
+            }
+            slid = scratch.slide(elapsed, pull, slide);
+        }
+        if (!slid) scratch.move(planet, elapsed, pull);
         PlayerCommands::wrap_seam(scratch);
         time += static_cast<int>(elapsed);
         if (flying && scratch.grounded && !landed) {
