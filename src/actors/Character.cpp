@@ -12,11 +12,6 @@ Rect Character::boxh() const { return hitbox(); }
 
 Rect Character::boxv() const { return hitbox(); }
 
-Rect Character::cell(int column, int row) {
-    double const size = Planet::kTileSize;
-    return Rect(size * column, size * row, size * (column + 1), size * (row + 1));
-}
-
 bool Character::collision(Rect const& rect) const { return hitbox().intersect(rect); }
 
 void Character::bounceh(Rect const& wall, double bounce) {
@@ -62,23 +57,6 @@ double Character::dist2(Character const& other) const {
     double const dx = other.x - x;
     double const dy = other.y - y;
     return dx * dx + dy * dy;
-}
-
-double Character::apply_friction(double friction, double velocity, unsigned int elapsed) {
-    double const d = friction * elapsed;
-    if (velocity > 0) {
-        return std::max(velocity - d, 0.0);
-    }
-    return std::min(velocity + d, 0.0);
-}
-
-double Character::apply_acceleration(double acceleration, double limit, double velocity,
-                                     unsigned int elapsed) {
-    double const v = velocity + elapsed * acceleration;
-    if (acceleration > 0) {
-        return std::min(v, limit);
-    }
-    return std::max(v, -limit);
 }
 
 double Character::ground_height(Planet const& planet) const {

@@ -47,30 +47,6 @@ Rect Player::boxh() const {
 
 Rect Player::boxv() const { return Rect(x - kFeetHalfWidth, y - height(), x + kFeetHalfWidth, y); }
 
-void Player::move_left() {
-    direction = -1;
-    if (grounded) {
-        facing = 0;
-    }
-}
-
-void Player::move_right() {
-    direction = 1;
-    if (grounded) {
-        facing = 1;
-    }
-}
-
-void Player::stop() { direction = 0; }
-
-void Player::jump() { vy = kJumpVelocity; }
-
-void Player::cut_jump() { vy = std::max(vy, kJumpCut); }
-
-void Player::duck() { ducking = true; }
-
-void Player::stand() { ducking = false; }
-
 void Player::update(Planet const& planet, Audio& audio, unsigned int elapsed) {
     updatex(planet, elapsed);
     updatey(planet, audio, elapsed);
@@ -237,5 +213,3 @@ void Player::draw(Graphics& graphics, int x_offset, int y_offset) const {
     sprites.draw_ex(graphics, sprite(), static_cast<int>((x - 8) - x_offset),
                     static_cast<int>((y - 32) - y_offset), facing == 0, 0.0f, 0, 0);
 }
-
-bool Player::stands_still() const { return grounded && vx == 0; }

@@ -2,12 +2,14 @@
 
 #include "actors/Character.h"
 
+#include <algorithm>
+
 class Audio;
 class Graphics;
 class Planet;
 
 // The space traveller the user steers across a planet.
-class Player : public Character {
+class Player final : public Character {
 public:
     // Positions are in px, times in ms; y grows downwards.
     static constexpr double kAirAcceleration = 0.0002;  // px/ms^2
@@ -43,13 +45,25 @@ public:
     Rect boxh() const override;
     Rect boxv() const override;
 
-    void move_left();
-    void move_right();
-    void stop();
-    void jump();
-    void cut_jump();
-    void duck();
-    void stand();
+    // Inline, with stands_still(): every frame of every flight the route
+    // model tries steps the player through them.
+    void move_left() {
+        direction = -1;
+        if (grounded) {
+            facing = 0;
+        }
+    }
+    void move_right() {
+        direction = 1;
+        if (grounded) {
+            facing = 1;
+        }
+    }
+    void stop() { direction = 0; }
+    void jump() { vy = kJumpVelocity; }
+    void cut_jump() { vy = std::max(vy, kJumpCut); }
+    void duck() { ducking = true; }
+    void stand() { ducking = false; }
 
     void update(Planet const& planet, Audio& audio, unsigned int elapsed);
     void updatex(Planet const& planet, unsigned int elapsed);
@@ -89,7 +103,7 @@ public:
     bool slide(unsigned int elapsed, double pull, SlideSpan const& span);
     void draw(Graphics& graphics, int x_offset, int y_offset) const;
     // On the ground and not moving: where a move begins and ends.
-    bool stands_still() const;
+    bool stands_still() const { return grounded && vx == 0; }
 
     int direction = 0;
     int walk_timer = 0;

@@ -42,15 +42,3 @@ PlayerCommands::Jet PlayerCommands::apply(Player& player, Planet const& planet,
 unsigned int PlayerCommands::frame_time(unsigned int elapsed) {
     return std::min(elapsed, kLongestFrame);
 }
-
-double PlayerCommands::wrap_seam(Player& player) {
-    if (player.x < 0) {
-        player.x += Planet::kWidth;
-        return Planet::kWidth;
-    }
-    if (player.x > Planet::kWidth) {
-        player.x -= Planet::kWidth;
-        return -Planet::kWidth;
-    }
-    return 0;
-}

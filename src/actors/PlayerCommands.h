@@ -1,7 +1,7 @@
 #pragma once
 
-class Planet;
-class Player;
+#include "actors/Player.h"
+#include "world/Planet.h"
 
 // The rule that turns one frame's buttons into the player's commands. The
 // planet screen, the route model and the bot all step the player through it,
@@ -39,3 +39,16 @@ public:
     // returns how far it moved it (px), so that a camera can follow.
     static double wrap_seam(Player& player);
 };
+
+// Inline: every frame of every flight the route model tries runs it.
+inline double PlayerCommands::wrap_seam(Player& player) {
+    if (player.x < 0) {
+        player.x += Planet::kWidth;
+        return Planet::kWidth;
+    }
+    if (player.x > Planet::kWidth) {
+        player.x -= Planet::kWidth;
+        return -Planet::kWidth;
+    }
+    return 0;
+}

@@ -44,7 +44,11 @@ inline int saturate_int(double value) {
 }
 
 // A timer advanced by `elapsed` milliseconds, held at the largest int.
-int add_saturated(int timer, unsigned int elapsed);
+inline int add_saturated(int timer, unsigned int elapsed) {
+    long long const sum = static_cast<long long>(timer) + elapsed;
+    return sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                 : static_cast<int>(sum);
+}
 
 // A write to a pipe that nobody reads, or past the file-size limit, fails
 // (EPIPE, EFBIG) and is reported by what wrote it, as a full disk is, instead
