@@ -14,25 +14,6 @@ Rect Character::boxv() const { return hitbox(); }
 
 bool Character::collision(Rect const& rect) const { return hitbox().intersect(rect); }
 
-void Character::bounceh(Rect const& wall, double bounce) {
-    if (vx > 0) {
-        x = wall.left - width() * 0.5;
-    } else {
-        x = wall.right + width() * 0.5;
-    }
-    vx = -bounce * vx;
-}
-
-void Character::bouncev(Rect const& box, double bounce) {
-    if (vy > 0) {
-        grounded = true;
-        y = box.top;
-    } else {
-        y = box.bottom + height();
-    }
-    vy = -bounce * vy;
-}
-
 void Character::normalize_position(Planet const&) {
     while (x < 0) {
         x += Planet::kWidth;

@@ -20,8 +20,23 @@ public:
     virtual Rect boxv() const;
 
     bool collision(Rect const& rect) const;
-    void bounceh(Rect const& wall, double bounce);
-    void bouncev(Rect const& box, double bounce);
+    void bounceh(Rect const& wall, double bounce) {
+        if (vx > 0) {
+            x = wall.left - width() * 0.5;
+        } else {
+            x = wall.right + width() * 0.5;
+        }
+        vx = -bounce * vx;
+    }
+    void bouncev(Rect const& box, double bounce) {
+        if (vy > 0) {
+            grounded = true;
+            y = box.top;
+        } else {
+            y = box.bottom + height();
+        }
+        vy = -bounce * vy;
+    }
     void normalize_position(Planet const& planet);
     void set_position(double x, double y);
     double dist2(Character const& other) const;
