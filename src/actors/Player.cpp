@@ -56,7 +56,8 @@ bool Player::move(Planet const& planet, unsigned int elapsed) {
     return move(planet, elapsed, planet.gravity());
 }
 
-bool Player::move(Planet const& planet, unsigned int elapsed, double pull) {
+// Flattened: the route model runs millions of these a planet.
+[[gnu::flatten]] bool Player::move(Planet const& planet, unsigned int elapsed, double pull) {
     updatex(planet, elapsed);
     return fall(planet, elapsed, pull);
 }
