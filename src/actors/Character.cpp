@@ -1,8 +1,10 @@
 #include "actors/Character.h"
 
+#include "engine/Util.h"
 #include "world/Planet.h"
 
 #include <algorithm>
+#include <cmath>
 
 Character::Character() : sprites("sprites.png", 5, 16, 32) {}
 
@@ -42,18 +44,24 @@ double Character::dist2(Character const& other) const {
 
 double Character::ground_height(Planet const& planet) const {
     Rect const box = boxv();
-    double row = y;
+    // The tiles Planet::tile() finds under each side of the feet, row by row
+    // down from them; the columns stay, so they are worked out once.
+    double const size = Planet::kTileSize;
+    int const left = Util::saturate_int(std::floor(box.left / size));
+    int const right = Util::saturate_int(std::floor(box.right / size));
+    int row = Util::saturate_int(std::floor(y / size));
     Planet::Tile found{};
     for (;;) {
-        found = planet.tile(box.left, row);
+        found = planet.get_tile(left, row);
         if (Planet::solid(found.value)) {
             break;
         }
-        found = planet.tile(box.right, row);
+        found = planet.get_tile(right, row);
         if (Planet::solid(found.value)) {
             break;
         }
-        row = cell(found.x, found.y).bottom + 1;
+        // The row of the pixel just below this tile.
+        row = found.y + 1;
     }
     return std::max(cell(found.x, found.y).top - y, 0.0);
 }
