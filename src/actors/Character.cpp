@@ -1,8 +1,10 @@
 #include "actors/Character.h"
 
+#include "engine/Util.h"
 #include "world/Planet.h"
 
 #include <algorithm>
+#include <cmath>
 
 Character::Character() : sprites("sprites.png", 5, 16, 32) {}
 
@@ -12,31 +14,7 @@ Rect Character::boxh() const { return hitbox(); }
 
 Rect Character::boxv() const { return hitbox(); }
 
-Rect Character::cell(int column, int row) {
-    double const size = Planet::kTileSize;
-    return Rect(size * column, size * row, size * (column + 1), size * (row + 1));
-}
-
 bool Character::collision(Rect const& rect) const { return hitbox().intersect(rect); }
-
-void Character::bounceh(Rect const& wall, double bounce) {
-    if (vx > 0) {
-        x = wall.left - width() * 0.5;
-    } else {
-        x = wall.right + width() * 0.5;
-    }
-    vx = -bounce * vx;
-}
-
-void Character::bouncev(Rect const& box, double bounce) {
-    if (vy > 0) {
-        grounded = true;
-        y = box.top;
-    } else {
-        y = box.bottom + height();
-    }
-    vy = -bounce * vy;
-}
 
 void Character::normalize_position(Planet const&) {
     while (x < 0) {
@@ -64,37 +42,26 @@ double Character::dist2(Character const& other) const {
     return dx * dx + dy * dy;
 }
 
-double Character::apply_friction(double friction, double velocity, unsigned int elapsed) {
-    double const d = friction * elapsed;
-    if (velocity > 0) {
-        return std::max(velocity - d, 0.0);
-    }
-    return std::min(velocity + d, 0.0);
-}
-
-double Character::apply_acceleration(double acceleration, double limit, double velocity,
-                                     unsigned int elapsed) {
-    double const v = velocity + elapsed * acceleration;
-    if (acceleration > 0) {
-        return std::min(v, limit);
-    }
-    return std::max(v, -limit);
-}
-
 double Character::ground_height(Planet const& planet) const {
     Rect const box = boxv();
-    double row = y;
+    // The tiles Planet::tile() finds under each side of the feet, row by row
+    // down from them; the columns stay, so they are worked out once.
+    double const size = Planet::kTileSize;
+    int const left = Util::saturate_int(std::floor(box.left / size));
+    int const right = Util::saturate_int(std::floor(box.right / size));
+    int row = Util::saturate_int(std::floor(y / size));
     Planet::Tile found{};
     for (;;) {
-        found = planet.tile(box.left, row);
+        found = planet.get_tile(left, row);
         if (Planet::solid(found.value)) {
             break;
         }
-        found = planet.tile(box.right, row);
+        found = planet.get_tile(right, row);
         if (Planet::solid(found.value)) {
             break;
         }
-        row = cell(found.x, found.y).bottom + 1;
+        // The row of the pixel just below this tile.
+        row = found.y + 1;
     }
     return std::max(cell(found.x, found.y).top - y, 0.0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class Planet;
-class Player;
+#include "actors/Player.h"
+#include "world/Planet.h"
 
 // The rule that turns one frame's buttons into the player's commands. The
 // planet screen, the route model and the bot all step the player through it,
@@ -39,3 +39,51 @@ public:
     // returns how far it moved it (px), so that a camera can follow.
     static double wrap_seam(Player& player);
 };
+
+// Inline, with wrap_seam(): every frame of every flight the route model tries
+// runs them.
+inline PlayerCommands::Jet PlayerCommands::apply(Player& player, Planet const& planet,
+                                                 Buttons const& buttons, bool charged) {
+    if (buttons.down) {
+        player.duck();
+    } else {
+        player.stand();
+    }
+
+    if (buttons.left) {
+        player.move_left();
+    } else if (buttons.right) {
+        player.move_right();
+    } else {
+        player.stop();
+    }
+
+    Jet jet = Jet::None;
+    if (buttons.jump_pressed) {
+        if (player.grounded) {
+            player.jump();
+            jet = Jet::Jumped;
+        } else if (player.ground_height(planet) >= Player::kJetpackHeight) {
+            if (charged) {
+                player.jump();
+                jet = Jet::Boosted;
+            } else {
+                jet = Jet::Refused;
+            }
+        }
+    }
+    if (buttons.jump_released) player.cut_jump();
+    return jet;
+}
+
+inline double PlayerCommands::wrap_seam(Player& player) {
+    if (player.x < 0) {
+        player.x += Planet::kWidth;
+        return Planet::kWidth;
+    }
+    if (player.x > Planet::kWidth) {
+        player.x -= Planet::kWidth;
+        return -Planet::kWidth;
+    }
+    return 0;
+}

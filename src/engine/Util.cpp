@@ -85,12 +85,6 @@ unsigned long long sysrandom(RandomSource& source, void* buffer, unsigned long l
     return length;
 }
 
-int add_saturated(int timer, unsigned int elapsed) {
-    long long const sum = static_cast<long long>(timer) + elapsed;
-    return sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                 : static_cast<int>(sum);
-}
-
 void let_writes_fail() {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);

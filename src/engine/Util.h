@@ -33,6 +33,9 @@ unsigned long long sysrandom(RandomSource& source, void* buffer, unsigned long l
 // Inline: the player's collisions call it several times a frame, and the
 // route models fly millions of frames a planet.
 inline int saturate_int(double value) {
+    // Well inside int's range, as nearly every value is: two comparisons,
+    // which NaN fails too, instead of three.
+    if (value > -2147483648.0 && value < 2147483647.0) return static_cast<int>(value);
     if (!(value == value)) return 0;
     if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
         return std::numeric_limits<int>::min();
@@ -44,7 +47,11 @@ inline int saturate_int(double value) {
 }
 
 // A timer advanced by `elapsed` milliseconds, held at the largest int.
-int add_saturated(int timer, unsigned int elapsed);
+inline int add_saturated(int timer, unsigned int elapsed) {
+    long long const sum = static_cast<long long>(timer) + elapsed;
+    return sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                 : static_cast<int>(sum);
+}
 
 // A write to a pipe that nobody reads, or past the file-size limit, fails
 // (EPIPE, EFBIG) and is reported by what wrote it, as a full disk is, instead

@@ -71,6 +71,14 @@ MoveProgram::Buttons MoveProgram::Follower::next(Player const& player, unsigned 
     return buttons;
 }
 
+void MoveProgram::Follower::resume(int time, bool left, bool down, bool held, bool held_before) {
+    t = time;
+    left_ground = left;
+    landed = down;
+    jump_held = held;
+    was_held = held_before;
+}
+
 bool MoveProgram::Follower::done(Player const& player) const {
     bool const timed = program->take_off == 0 || took_off;
     bool const over = landed || stuck || (timed && t >= program->length() && !jump_held);
@@ -179,38 +187,50 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
                    ((last - first) & (Planet::kColumns - 1));
     };
     std::size_t i = 0;
-    if (parent != nullptr && !parent->empty()) {
-        // Frame by frame along the parent's flight while this program
-        // presses what it pressed.
+    if (parent != nullptr && !parent->empty() && !creep && take_off == 0) {
+        // Along the parent's flight while this program presses what it
+        // pressed: the record says where the body was, so only the buttons
+        // are worked out, as the follower would from those bodies.
+        bool left_ground = false;
+        bool follower_landed = false;
         for (; i + 1 < parent->size(); ++i) {
             Snapshot const& before = (*parent)[i];
-            restore(scratch, before);
-            Follower const was = follower;
-            Buttons const buttons = follower.next(scratch, frames[i % frames.size()]);
-            if (!same(buttons, before.buttons)) {
-                follower = was;
-                break;
-            }
-            keep(before);
+            bool const left = left_ground || !before.grounded;
+            bool const down = follower_landed || (before.grounded && left);
+            Buttons const buttons = down ? Buttons{} : at(before.time);
+            if (!same(buttons, before.buttons)) break;
+            left_ground = left;
+            follower_landed = down;
             Snapshot const& after = (*parent)[i + 1];
+            bool const lands = !before.grounded && after.grounded && !landed;
+            bool const stops = (down || (after.time >= length() && !buttons.jump)) &&
+                               after.grounded && after.vx == 0;
+            if (!lands && !stops) continue;
             restore(scratch, after);
             outcome.boosts = after.boosts;
             time = after.time;
-            if (!before.grounded && scratch.grounded && !landed) {
+            if (record != nullptr) record->assign(parent->begin(), parent->begin() + i + 1);
+            if (lands) {
                 landed = true;
                 if (home()) {
                     finish();
                     return outcome;
                 }
             }
-            if (follower.done(scratch)) return ends();
+            if (stops) return ends();
         }
+        if (record != nullptr) record->assign(parent->begin(), parent->begin() + i);
+        follower.resume((*parent)[i].time, left_ground, follower_landed,
+                        i > 0 && (*parent)[i - 1].buttons.jump,
+                        i > 1 && (*parent)[i - 2].buttons.jump);
         Snapshot const& from = (*parent)[i];
         restore(scratch, from);
         outcome.boosts = from.boosts;
         time = from.time;
         landed = from.landed;
     }
+    double const pull = planet.gravity();
+    Player::SlideSpan slide;
     // The frame times in turn, without a division each frame.
     std::size_t slot = i % frames.size();
     for (; time < kLongest; ++i, slot = slot + 1 == frames.size() ? 0 : slot + 1) {
@@ -229,7 +249,18 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
             ++outcome.boosts;
         }
         bool const flying = !scratch.grounded;
-        scratch.move(planet, elapsed);
+        // Sliding to a stop on a floor, nothing but friction acting: the
+        // same frame without asking the planet, when the floor around shows
+        // what it would answer.
+        bool slid = false;
+        if (scratch.grounded && scratch.direction == 0 && !scratch.ducking && scratch.vy == 0) {
+            if (!slide.known || slide.y != scratch.y ||
+                std::fabs(slide.x - scratch.x) >= Planet::kTileSize) {
+                slide = scratch.slide_span(planet);
+            }
+            slid = scratch.slide(elapsed, pull, slide);
+        }
+        if (!slid) scratch.move(planet, elapsed, pull);
         PlayerCommands::wrap_seam(scratch);
         time += static_cast<int>(elapsed);
         if (flying && scratch.grounded && !landed) {

@@ -59,6 +59,11 @@ public:
         // The buttons for the coming frame of `elapsed` ms, given the player
         // as that frame starts.
         Buttons next(Player const& player, unsigned int elapsed);
+        // Takes up a timed program (no creep, no take-off point) as it
+        // would stand `time` ms in: whether the player has left the ground
+        // and landed, and whether the jump button was down in the last frame
+        // and the one before.
+        void resume(int time, bool left, bool down, bool held, bool held_before);
         // Whether the move is over: the player stands still where it ends.
         bool done(Player const& player) const;
         // The commands for the buttons `next` just gave, after those of the

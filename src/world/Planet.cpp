@@ -12,14 +12,6 @@
 
 namespace {
 
-constexpr Planet::Tile kNothing{Planet::Tile::Empty, -1, -1, 0};
-
-// Floor division by the tile size; right-shifting a negative int is arithmetic on
-// every compiler the game is built with, and unlike `/` it rounds toward minus infinity.
-constexpr int kTileShift = 4;
-static_assert(Planet::kTileSize == 1 << kTileShift, "tile_of_pixel shifts by the tile size");
-int tile_of_pixel(int pixel) { return pixel >> kTileShift; }
-
 // Offset of a tile's frame from its two side neighbours.
 int sides(bool left, bool right) {
     if (left) {
@@ -112,23 +104,6 @@ Planet::Planet(unsigned int seed, Built) : Planet(seed) {
     generate();
 }
 
-int Planet::index(int x, int y) const {
-    // Two's complement: the low ten bits reduce any column into 0..1023.
-    return y * kColumns + (x & (kColumns - 1));
-}
-
-Planet::Tile Planet::get_tile(int x, int y) const {
-    if (y < 0) {
-        return Tile{Tile::Empty, x, y, 0};
-    }
-    if (y >= kRows) {
-        return Tile{Tile::Rock, x, y, 0};
-    }
-    Tile stored = tiles[index(x, y)];
-    stored.x = x;
-    return stored;
-}
-
 Planet::Tile Planet::tile(double x, double y) const {
     return get_tile(Util::saturate_int(std::floor(x / kTileSize)),
                     Util::saturate_int(std::floor(y / kTileSize)));
@@ -159,71 +134,6 @@ int Planet::nearby(int x, int y, Tile::Value value, int r) const {
         }
     }
     return count;
-}
-
-Planet::Tile Planet::check_tiles(int x1, int x2, int y1, int y2) const {
-    if (y2 < y1 || x2 < x1) {
-        return kNothing;
-    }
-    // Every pixel of a tile answers alike, so scanning whole tiles in the same
-    // row-major order finds the same first hit as a pixel-by-pixel scan.
-    int const first_column = tile_of_pixel(x1);
-    int const last_column = tile_of_pixel(x2);
-    int const last_row = tile_of_pixel(y2);
-    for (int row = tile_of_pixel(y1); row <= last_row; ++row) {
-        if (row < 0) {
-            continue;
-        }
-        if (row >= kRows) {
-            return Tile{Tile::Rock, first_column, row, 0};
-        }
-        for (int column = first_column; column <= last_column; ++column) {
-            Tile const& stored = tiles[index(column, row)];
-            if (solid(stored.value)) {
-                return Tile{stored.value, column, stored.y, stored.sprite};
-            }
-        }
-    }
-    return kNothing;
-}
-
-Planet::Tile Planet::collision(Rect box, double dx, double dy) const {
-    // A move of more than a tile (a fall at top speed in a frame of over
-    // 32 ms) would step over a whole row or column of tiles: the lines it
-    // crosses, a tile apart and nearest first, are met before where it ends.
-    if (dx != 0) {
-        double const edge = dx < 0 ? box.left : box.right;
-        int const p = Util::saturate_int(edge + dx);
-        int const top = Util::saturate_int(box.top);
-        int const bottom = Util::saturate_int(box.bottom);
-        int const step = dx < 0 ? -kTileSize : kTileSize;
-        // Once round the planet meets every column.
-        long q = static_cast<long>(Util::saturate_int(edge)) + step;
-        for (int n = 0; n < kColumns && (dx < 0 ? q > p : q < p); ++n, q += step) {
-            Tile const crossed = check_tiles(static_cast<int>(q), static_cast<int>(q), top, bottom);
-            if (solid(crossed.value)) return crossed;
-        }
-        return check_tiles(p, p, top, bottom);
-    }
-    if (dy != 0) {
-        double const edge = dy < 0 ? box.top : box.bottom;
-        int const p = Util::saturate_int(edge + dy);
-        int const left = Util::saturate_int(box.left);
-        int const right = Util::saturate_int(box.right);
-        int const step = dy < 0 ? -kTileSize : kTileSize;
-        // Above the top row nothing is met; below the bottom one everything is.
-        long q = static_cast<long>(Util::saturate_int(edge)) + step;
-        for (int n = 0; n <= kRows && (dy < 0 ? q > p : q < p); ++n, q += step) {
-            Tile const crossed = check_tiles(left, right, static_cast<int>(q), static_cast<int>(q));
-            if (solid(crossed.value)) return crossed;
-        }
-        return check_tiles(left, right, p, p);
-    }
-    return kNothing;
-}
-
-bool Planet::solid(Tile::Value value) {
-    return value == Tile::Rock || value == Tile::Block || value == Tile::Surface;
 }
 
 double Planet::gravity() const { return kGravitation * mass / radius / radius; }

@@ -2,11 +2,6 @@
 
 #include "engine/Graphics.h"
 
-Rect::Rect() : top(0), left(0), right(0), bottom(0) {}
-
-Rect::Rect(double left, double top, double right, double bottom)
-    : top(top), left(left), right(right), bottom(bottom) {}
-
 bool Rect::intersect(Rect const& other) const {
     return other.right > left && right > other.left && other.bottom > top && bottom > other.top;
 }

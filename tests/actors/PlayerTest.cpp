@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -446,6 +450,102 @@ TEST(PlayerPose, FramesAndBoxesFollowTheMotion) {
         EXPECT_EQ(h.bottom, 196);
         EXPECT_EQ(v.left, 96);
         EXPECT_EQ(h.left, 92);
+    }
+}
+
+std::uint64_t bits(double value) {
+    std::uint64_t out = 0;
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+}
+
+// Every field a frame of move() can change, bit for bit (so -0 is not 0).
+void expect_same_body(Player const& one, Player const& other, std::string const& what) {
+    EXPECT_EQ(bits(one.x), bits(other.x)) << what;
+    EXPECT_EQ(bits(one.y), bits(other.y)) << what;
+    EXPECT_EQ(bits(one.vx), bits(other.vx)) << what;
+    EXPECT_EQ(bits(one.vy), bits(other.vy)) << what;
+    EXPECT_EQ(one.grounded, other.grounded) << what;
+    EXPECT_EQ(one.walk_timer, other.walk_timer) << what;
+    EXPECT_EQ(one.facing, other.facing) << what;
+}
+
+void copy_body(Player const& from, Player& to) {
+    to.x = from.x;
+    to.y = from.y;
+    to.vx = from.vx;
+    to.vy = from.vy;
+    to.grounded = from.grounded;
+    to.walk_timer = from.walk_timer;
+    to.facing = from.facing;
+}
+
+// A slide to a stop (no buttons, on the ground) is move() without the
+// planet's queries: where it goes it must leave the body exactly as move()
+// does, and where a wall, an edge or the seam could answer otherwise it must
+// decline and change nothing.
+TEST_F(PlayerTest, ASlideIsTheFrameMoveMakesOrNone) {
+    struct Floor {
+        std::vector<std::string> rows;
+        int column;
+        bool meets_something;
+    } const floors[] = {
+        {{"........", "........", "...P....", "########"}, 100, false},
+        {{"........", "....#...", "...P#...", "########"}, 100, true},
+        {{"........", "........", "...PB...", "########"}, 100, true},
+        {{"..#.....", "........", "...P....", "########"}, 100, false},
+        {{"........", "........", "...P....", "####...."}, 100, true},
+        {{"........", "........", "...P....", "...#####"}, 100, true},
+        {{"........", "........", "...P....", "########"}, 1019, true},
+        {{"........", "........", "...P....", "###S####"}, 1022, true},
+    };
+    double const speeds[] = {0.14, -0.14, 0.07, -0.07, 0.0123, -0.0123, 0.0};
+    double const offsets[] = {-7.5, -3.0, 0.0, 3.0, 7.5};
+    for (Floor const& floor : floors) {
+        TilePicture const world(floor.rows, floor.column);
+        double const pull = (*world).gravity();
+        int slides = 0;
+        int declined = 0;
+        for (unsigned int const elapsed : {4u, 7u, 16u, 17u, 33u, 64u}) {
+            for (double const speed : speeds) {
+                for (double const offset : offsets) {
+                    Player sliding;
+                    sliding.set_position(world.feet_x('P') + offset, world.feet_y('P'));
+                    sliding.normalize_position(*world);
+                    sliding.vx = speed;
+                    Player moving;
+                    copy_body(sliding, moving);
+                    std::string const what =
+                        floor.rows.back() + " at " + std::to_string(floor.column) + ", " +
+                        std::to_string(elapsed) + " ms, vx " + std::to_string(speed) + " from " +
+                        std::to_string(offset);
+                    for (int frame = 0; frame < 80 && !moving.stands_still(); ++frame) {
+                        Player before;
+                        copy_body(sliding, before);
+                        Player::SlideSpan const span = sliding.slide_span(*world);
+                        moving.move(*world, elapsed, pull);
+                        if (sliding.slide(elapsed, pull, span)) {
+                            ++slides;
+                        } else {
+                            ++declined;
+                            expect_same_body(sliding, before, what + ": declined");
+                            sliding.move(*world, elapsed, pull);
+                        }
+                        PlayerCommands::wrap_seam(sliding);
+                        PlayerCommands::wrap_seam(moving);
+                        expect_same_body(sliding, moving,
+                                         what + ", frame " + std::to_string(frame));
+                        if (!moving.grounded) break;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(slides, 100) << floor.rows.back() << " " << floor.column;
+        if (floor.meets_something) {
+            EXPECT_GT(declined, 0) << floor.rows.back();
+        } else {
+            EXPECT_EQ(declined, 0) << floor.rows.back();
+        }
     }
 }
 
