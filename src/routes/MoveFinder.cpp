@@ -25,19 +25,35 @@ bool solid(Planet const& planet, int column, int row) {
 struct Sample {
     std::vector<unsigned int> frames;
     double offset = 0;  // px from the middle of the column
+    // For the mixes flown again from the moments that decide them (see
+    // MoveFinder::holds): how many frames up to each such moment, in turn,
+    // swap 16 and 17 ms.
+    std::vector<int> swaps;
 };
 
 // 60 Hz as a display that keeps to neither 16 nor 17 ms gives it: the two
-// mixed at random, from a start anywhere within the tolerance. No fixed
-// pattern covers every mix, so a move must also hold on these samples of
-// it, drawn once from an engine of their own with a fixed seed (the same on
-// every machine), each long enough for the longest move. A move that fails
-// on one mix in ten still passes all 48 with a chance of 0.9^48, under 1 %;
-// one that fails on one in twenty, 9 %. And each steady rate from starts
+// mixed at random. No fixed pattern covers every mix, so a move must also
+// hold on these samples of it, drawn once from an engine of their own with a
+// fixed seed (the same on every machine), each long enough for the longest
+// move. A move that fails on one mix in ten still passes all 48 with a
+// chance of 0.9^48, under 1 %; one that fails on one in twenty, 9 %. The
+// mixes start anywhere within half as much again as the tolerance: a mix
+// moves where the player takes off and meets an edge as a start does (at
+// top speed 0.14 px/ms, and a button change waits up to 16 ms for the next
+// frame), so a move that a start near the end of the tolerance and a mix
+// break together fails there more often. And each steady rate from starts
 // between the spaced ones, where the frames meet an edge at a phase of their
 // own.
 constexpr int kMixedSamples = 48;
 constexpr int kFineSamples = 4;
+// The first mixes also flown again from each moment that decides them.
+constexpr int kSwappedSamples = 32;
+// Frames swapped up to a moment: 1 to 16 move the frames' edges there by up
+// to that many ms, any phase of a 16 ms frame.
+constexpr int kMostSwaps = 16;
+constexpr int kSwapsPerSample = 16;
+// How near the edge of its floor a move may end: as far as the tolerance.
+constexpr double kEdgeMargin = SimulatedRoute::kTolerance;  // px
 
 std::vector<Sample> const& samples() {
     // Never destroyed: a route worked out beside the frames may still be
@@ -45,26 +61,44 @@ std::vector<Sample> const& samples() {
     static auto const* const all = new std::vector<Sample>([] {
         std::mt19937 engine(20270102u);
         UniformInt const frame(16, 17);
-        // Hundredths of a px across the tolerance.
+        // Hundredths of a px across the tolerance, and across half as much
+        // again for the mixes.
         int const reach = static_cast<int>(100 * SimulatedRoute::kTolerance);
         UniformInt const offset(-reach, reach);
+        UniformInt const wide(-reach * 3 / 2, reach * 3 / 2);
+        UniformInt const swaps(1, kMostSwaps);
         std::vector<Sample> drawn;
         for (int n = 0; n < kMixedSamples; ++n) {
             Sample sample;
             for (int t = 0; t < MoveProgram::kLongest; t += 16) {
                 sample.frames.push_back(static_cast<unsigned int>(frame(engine)));
             }
-            sample.offset = offset(engine) / 100.0;
+            sample.offset = wide(engine) / 100.0;
+            for (int k = 0; n < kSwappedSamples && k < kSwapsPerSample; ++k) {
+                sample.swaps.push_back(swaps(engine));
+            }
             drawn.push_back(sample);
         }
         for (unsigned int const steady : {4u, 7u, 16u, 17u, 33u}) {
             for (int n = 0; n < kFineSamples; ++n) {
-                drawn.push_back(Sample{{steady}, offset(engine) / 100.0});
+                drawn.push_back(Sample{{steady}, offset(engine) / 100.0, {}});
             }
         }
         return drawn;
     }());
     return *all;
+}
+
+// Where a flight's outcome is decided: the frames in which the body takes
+// off, lands, meets a wall or a ceiling, or the buttons change.
+bool decisive(MoveProgram::Record const& record, std::size_t i) {
+    MoveProgram::Snapshot const& before = record[i];
+    MoveProgram::Snapshot const& after = record[i + 1];
+    if (before.grounded != after.grounded) return true;
+    if (!after.grounded && before.vx != 0 && after.vx == 0) return true;
+    if (!after.grounded && before.vy < 0 && after.vy == 0) return true;
+    return i > 0 && (before.buttons.direction != record[i - 1].buttons.direction ||
+                     before.buttons.jump != record[i - 1].buttons.jump);
 }
 
 }  // namespace
@@ -161,6 +195,13 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     double const middle = kTile * column + kTile * 0.5;
     double const feet = kTile * row;
     int const target = floor(TileGrid::column(to), TileGrid::row(to));
+    int const left = TileGrid::column(target);
+    int const floor_row = TileGrid::row(target);
+    int span = 1;
+    while (span < kColumns && standing(planet, left + span, floor_row)) ++span;
+    // The feet stand on the floor while they reach over it.
+    edge_from = kTile * left - Player::kFeetHalfWidth;
+    edge_span = span == kColumns ? 0 : kTile * span + 2.0 * Player::kFeetHalfWidth;
     // The middle first, then outwards to both ends of the tolerance.
     std::vector<double> starts = {0.0};
     for (double dx = SimulatedRoute::kStartSpacing; dx <= SimulatedRoute::kTolerance;
@@ -175,17 +216,65 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
             if (k == 0 && dx == 0) continue;
             MoveProgram::Outcome const other =
                 program.fly(planet, scratch, middle + dx, feet, patterns[k]);
-            if (!other.stands || floor(other.column, other.row) != target) return false;
-            boosts = std::max(boosts, other.boosts);
-            if (boosts > budget) return false;
+            if (!ends_on(other, target, budget, boosts)) return false;
         }
     }
     for (Sample const& sample : samples()) {
+        double const x = middle + sample.offset;
+        bool const swapping = !sample.swaps.empty();
         MoveProgram::Outcome const other =
-            program.fly(planet, scratch, middle + sample.offset, feet, sample.frames);
-        if (!other.stands || floor(other.column, other.row) != target) return false;
-        boosts = std::max(boosts, other.boosts);
-        if (boosts > budget) return false;
+            swapping
+                ? program.fly(planet, scratch, x, feet, sample.frames, -1, 0, -1, nullptr, &base)
+                : program.fly(planet, scratch, x, feet, sample.frames);
+        if (!ends_on(other, target, budget, boosts)) return false;
+        if (swapping &&
+            !swaps_hold(program, x, feet, sample.frames, sample.swaps, target, budget, boosts)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a flight just flown (the body left in `scratch`) ends standing on
+// floor `target` within the budget, and not within kEdgeMargin of where its
+// feet would leave that floor: a landing that slides that near an edge goes
+// over it on another mix of frames.
+bool MoveFinder::ends_on(MoveProgram::Outcome const& outcome, int target, int budget, int& boosts) {
+    if (!outcome.stands || floor(outcome.column, outcome.row) != target) return false;
+    boosts = std::max(boosts, outcome.boosts);
+    if (boosts > budget) return false;
+    if (edge_span == 0) return true;
+    double inside = std::fmod(scratch.x - edge_from, static_cast<double>(Planet::kWidth));
+    if (inside < 0) inside += Planet::kWidth;
+    return inside >= kEdgeMargin && inside <= edge_span - kEdgeMargin;
+}
+
+// A mix meets each moment that decides a move (see decisive) at a phase of
+// its frames that the frames before it set: each 17 ms frame moves the later
+// frames' edges on by a ms. So a mix's flight (its record in `base`) is
+// flown again from each such moment with the frames up to it swapped
+// between 16 and 17 ms, as many as the next of `swaps` in turn, taking the
+// frames before them from the record: one more mix for each moment, that
+// meets it at another phase, for little more than what follows it.
+bool MoveFinder::swaps_hold(MoveProgram const& program, double x, double y,
+                            std::vector<unsigned int> const& frames, std::vector<int> const& swaps,
+                            int target, int budget, int& boosts) {
+    shifted = frames;
+    std::size_t turn = 0;
+    for (std::size_t k = 0; k + 1 < base.size() && k < frames.size(); ++k) {
+        if (!decisive(base, k)) continue;
+        auto const count = static_cast<std::size_t>(swaps[turn++ % swaps.size()]);
+        if (count > k + 1) continue;
+        std::size_t const first = k + 1 - count;
+        auto const swap = [&] {
+            for (std::size_t j = first; j <= k; ++j) shifted[j] = shifted[j] == 16 ? 17 : 16;
+        };
+        swap();
+        prefix.assign(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(first) + 1);
+        MoveProgram::Outcome const other =
+            program.fly(planet, scratch, x, y, shifted, -1, 0, -1, &prefix, nullptr);
+        swap();
+        if (!ends_on(other, target, budget, boosts)) return false;
     }
     return true;
 }

@@ -61,9 +61,14 @@ public:
     // Whether a program flown from standing place (column, row) ends on the
     // floor of node `to` at every frame pattern and from every start within
     // the tolerance, and on fixed samples of frames mixed at random (16 and
-    // 17 ms) and of steady 4, 7, 16, 17 and 33 ms frames, each from a start
-    // drawn across the tolerance, firing at most `budget` boosts; on success
-    // `boosts` is the most it fires on any of them.
+    // 17 ms) from starts drawn across half as much again as the tolerance,
+    // some of them flown again with the frames up to each moment that
+    // decides them (take-off, landing, a wall or ceiling met, a button
+    // change) swapped between 16 and 17 ms, and of steady 4, 7, 16, 17 and
+    // 33 ms frames from starts drawn across it; never ending within the
+    // tolerance of where the feet leave that floor, and firing at most
+    // `budget` boosts. On success `boosts` is the most it fires on any of
+    // them.
     bool holds(MoveProgram const& program, int column, int row, int to, int budget, int& boosts);
 
     static SimulatedRoute::Move kind_of(MoveProgram const& program, int boosts);
@@ -72,6 +77,10 @@ private:
     bool eventful(int column, int row, int d, int span, int rows) const;
     bool try_move(std::size_t index, int column, int row, int left, int right, int budget,
                   Edge& edge);
+    bool ends_on(MoveProgram::Outcome const& outcome, int target, int budget, int& boosts);
+    bool swaps_hold(MoveProgram const& program, double x, double y,
+                    std::vector<unsigned int> const& frames, std::vector<int> const& swaps,
+                    int target, int budget, int& boosts);
 
     Planet const& planet;
     MoveAtlas& atlas;
@@ -89,4 +98,13 @@ private:
     int jump_rows = 0;
     int boost_rows = 0;
     Player scratch;
+    // A flight's frames and record, and its frames with some swapped between
+    // 16 and 17 ms and the record up to them (see holds).
+    std::vector<unsigned int> shifted;
+    // The floor a move is checked against: where the feet leave it on the
+    // left (px) and how far it reaches from there (0: round the planet).
+    double edge_from = 0;
+    double edge_span = 0;
+    MoveProgram::Record base;
+    MoveProgram::Record prefix;
 };

@@ -8,8 +8,13 @@
 
 #include <utility>
 
-Autoplayer::Autoplayer(Game& game, int planets, Pace pace, bool whole_route)
-    : game(game), planets(planets), pace(pace), whole_route(whole_route), jitter(pace.seed) {}
+Autoplayer::Autoplayer(Game& game, int planets, Pace pace, bool whole_route, bool explain_misses)
+    : game(game),
+      planets(planets),
+      pace(pace),
+      whole_route(whole_route),
+      explain_misses(explain_misses),
+      jitter(pace.seed) {}
 
 Autoplayer::~Autoplayer() = default;
 
@@ -48,7 +53,7 @@ bool Autoplayer::on_planet(PlanetScreen const& screen, Input& input, unsigned in
                                                 screen.get_candidate());
         visit.name = screen.get_planet().name;
         visit.required = state.required_crystals();
-        pilot = std::make_unique<PlanetPilot>(screen, whole_route);
+        pilot = std::make_unique<PlanetPilot>(screen, whole_route, visit.seed, explain_misses);
         visit.quota = pilot->quota();
         visit.reachable = screen.get_route().count();
     }

@@ -47,8 +47,8 @@ public:
     };
 
     // With `whole_route` the pilot collects every crystal on its route, not
-    // just the quota.
-    Autoplayer(Game& game, int planets, Pace pace, bool whole_route);
+    // just the quota; with `explain_misses` it tells each missed move in full.
+    Autoplayer(Game& game, int planets, Pace pace, bool whole_route, bool explain_misses);
     ~Autoplayer() override;
 
     bool next_frame(Input& input, unsigned int& elapsed) override;
@@ -69,5 +69,6 @@ private:
     unsigned int frames = 0;
     Pace pace;
     bool whole_route;
+    bool explain_misses;
     std::mt19937 jitter;
 };

@@ -32,8 +32,9 @@ double middle(SimulatedRoute::Place place) { return kTile * place.column + kTile
 
 }  // namespace
 
-PlanetPilot::PlanetPilot(PlanetScreen const& screen, bool whole_route)
-    : wanted(screen.get_quota()), whole_route(whole_route) {}
+PlanetPilot::PlanetPilot(PlanetScreen const& screen, bool whole_route, unsigned int seed,
+                         bool explain)
+    : wanted(screen.get_quota()), whole_route(whole_route), seed(seed), explaining(explain) {}
 
 int PlanetPilot::quota() const { return wanted; }
 
@@ -118,6 +119,7 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
         auto const& steps = route.steps();
         if (follower) {
             if (!follower->done(player)) {
+                move_frames.push_back(elapsed);
                 MoveProgram::Buttons const held = follower->next(player, elapsed);
                 if (held.direction < 0) buttons.insert(Input::Button::Left);
                 if (held.direction > 0) buttons.insert(Input::Button::Right);
@@ -143,6 +145,7 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
                     "missed: move %d from %d,%d to %d,%d started at x %.3f; ended at %.3f,%.3f\n",
                     static_cast<int>(step.move), step.from.column, step.from.row, step.to.column,
                     step.to.row, move_start, player.x, player.y);
+                if (explaining) explain_miss(screen, step);
                 if (++misses > kMaxMisses) {
                     fail("too many moves missed");
                     return buttons;
@@ -198,6 +201,8 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
         settling = 0;
         follower = std::make_unique<MoveProgram::Follower>(step.program);
         move_start = player.x;
+        start_body = player;
+        move_frames.assign(1, elapsed);
         MoveProgram::Buttons const held = follower->next(player, elapsed);
         if (held.direction < 0) buttons.insert(Input::Button::Left);
         if (held.direction > 0) buttons.insert(Input::Button::Right);
@@ -208,6 +213,38 @@ Input::ButtonSet PlanetPilot::next(PlanetScreen const& screen, unsigned int elap
         return call_ship(screen);
     }
     return buttons;
+}
+
+void PlanetPilot::explain_miss(PlanetScreen const& screen, SimulatedRoute::Step const& step) const {
+    MoveProgram const& program = step.program;
+    Player const& body = start_body;
+    std::string frames;
+    bool const mixed = std::all_of(move_frames.begin(), move_frames.end(),
+                                   [](unsigned int f) { return f == 16 || f == 17; });
+    for (unsigned int const frame : move_frames) {
+        if (mixed) {
+            frames += frame == 17 ? '1' : '0';
+        } else {
+            if (!frames.empty()) frames += ',';
+            frames += std::to_string(frame);
+        }
+    }
+    // The model's flight of the same frames from the same place.
+    Player scratch;
+    MoveProgram::Outcome const model =
+        program.fly(screen.get_planet(), scratch, body.x, body.y, move_frames);
+    std::fprintf(stderr,
+                 "miss: planet seed %u from %d,%d to %d,%d program direction %d creep %d run %d "
+                 "take_off %d jump %d presses %d gap %d hold %d turn %d before %d after %d; "
+                 "start x %.6f (%+.6f from the middle) y %.3f vx %g vy %g grounded %d ducking %d "
+                 "direction %d facing %d; model ends %s at %d,%d; %zu frames %s%s\n",
+                 seed, step.from.column, step.from.row, step.to.column, step.to.row,
+                 program.direction, program.creep ? 1 : 0, program.run, program.take_off,
+                 program.jump ? 1 : 0, program.presses, program.gap, program.hold, program.turn,
+                 program.before, program.after, body.x, toward(middle(step.from), body.x), body.y,
+                 body.vx, body.vy, body.grounded ? 1 : 0, body.ducking ? 1 : 0, body.direction,
+                 body.facing, model.stands ? "standing" : "not standing", model.column, model.row,
+                 move_frames.size(), mixed ? "(17 ms as 1, 16 ms as 0) " : "", frames.c_str());
 }
 
 Input::ButtonSet PlanetPilot::call_ship(PlanetScreen const& screen) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actors/Player.h"
 #include "input_audio/Input.h"
 #include "routes/MoveProgram.h"
 #include "routes/SimulatedRoute.h"
@@ -17,8 +18,11 @@ class PlanetScreen;
 class PlanetPilot {
 public:
     // With `whole_route` it collects every crystal the route counts before
-    // it calls the ship, not just the quota.
-    PlanetPilot(PlanetScreen const& screen, bool whole_route);
+    // it calls the ship, not just the quota. With `explain`, each missed move
+    // is also told in full: the planet `seed`, the program, the body as it
+    // began and the frames it was flown with, and where the model's own
+    // flight of the same frames from the same start ends.
+    PlanetPilot(PlanetScreen const& screen, bool whole_route, unsigned int seed, bool explain);
 
     int quota() const;
     // Crystals on the route the pilot follows, once it has landed (without
@@ -44,9 +48,12 @@ private:
                 Input::ButtonSet& buttons);
     Input::ButtonSet call_ship(PlanetScreen const& screen);
     void fail(std::string why);
+    void explain_miss(PlanetScreen const& screen, SimulatedRoute::Step const& step) const;
 
     int wanted;
     bool whole_route;
+    unsigned int seed;
+    bool explaining;
     int count = 0;
     Phase phase = Phase::Landing;
     SimulatedRoute route;
@@ -55,6 +62,9 @@ private:
     unsigned int settling = 0;
     // Where the player stood as the current move began (px).
     double move_start = 0;
+    // The body as the current move began, and the frames it has taken.
+    Player start_body;
+    std::vector<unsigned int> move_frames;
     // After a move, the place the route goes on from: the move may end
     // elsewhere on its floor, and the crystals are where the route says.
     bool arriving = false;

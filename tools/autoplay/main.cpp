@@ -1,7 +1,7 @@
 // Plays whole games headlessly through the real game loop and proves that
 // every planet can be finished.
 // Usage: autoplay [--games N] [--planets P] [--seed S] [--frame-ms M | --jitter]
-//                 [--whole-route]
+//                 [--whole-route] [--explain-misses]
 #include "Autoplayer.h"
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
@@ -23,14 +23,23 @@ struct Options {
     unsigned int frame_ms = 16;
     bool jitter = false;
     bool whole_route = false;
+    bool explain_misses = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string const name = argv[i];
         std::uint64_t value = 0;
-        if (name == "--jitter" || name == "--whole-route") {
-            (name == "--jitter" ? options.jitter : options.whole_route) = true;
+        if (name == "--jitter") {
+            options.jitter = true;
+            continue;
+        }
+        if (name == "--whole-route") {
+            options.whole_route = true;
+            continue;
+        }
+        if (name == "--explain-misses") {
+            options.explain_misses = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -67,11 +76,14 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--games N] [--planets P] [--seed S] [--frame-ms M | --jitter]\n"
-                     "          [--whole-route]\n"
+                     "          [--whole-route] [--explain-misses]\n"
                      "  N and P are whole numbers from 1 up, S from 0 to 4294967295;\n"
                      "  game g plays the seed S + g - 1; every frame lasts M ms (1 to 64,\n"
                      "  16 by default), or 16 or 17 ms at random with --jitter; with\n"
-                     "  --whole-route the bot collects every crystal its route counts\n",
+                     "  --whole-route the bot collects every crystal its route counts; with\n"
+                     "  --explain-misses each missed move is also told in full: the planet\n"
+                     "  seed, the program, the body as it began, the frames it was flown\n"
+                     "  with, and where the model's flight of those frames ends\n",
                      argc > 0 ? argv[0] : "autoplay");
         return 2;
     }
@@ -83,7 +95,7 @@ int main(int argc, char** argv) {
         Game game(headless_config());
         Autoplayer player(game, options.planets,
                           Autoplayer::Pace{options.frame_ms, options.jitter, seed},
-                          options.whole_route);
+                          options.whole_route, options.explain_misses);
         game.set_frame_source(&player);
         // Nobody watches: the screens play on undrawn, many times faster.
         game.set_drawing(false);

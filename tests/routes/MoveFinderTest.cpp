@@ -1,0 +1,110 @@
+#include "routes/MoveFinder.h"
+
+#include "actors/Player.h"
+#include "routes/MoveAtlas.h"
+#include "routes/MoveProgram.h"
+#include "routes/SimulatedRoute.h"
+#include "world/Planet.h"
+#include "world/TileGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A move the bot flew under a real random mix of 16 and 17 ms frames that did
+// not end where the route said, though it ended there at every listed frame
+// pattern from every start across the tolerance: the planet, the move, where
+// it began (px from the middle of its column) and the mix it was flown with
+// (17 ms as 1, 16 ms as 0), as `autoplay --jitter --explain-misses` tells it.
+struct Missed {
+    unsigned int seed;
+    Place from;
+    Place to;
+    MoveProgram program;
+    double dx;
+    char const* mix;
+};
+
+void PrintTo(Missed const& missed, std::ostream* out) { *out << "planet " << missed.seed; }
+
+MoveProgram jump(int direction, int run, int turn, int after) {
+    MoveProgram program;
+    program.direction = direction;
+    program.run = run;
+    program.jump = true;
+    program.hold = MoveProgram::kLongest;
+    program.turn = turn;
+    program.before = direction;
+    program.after = after;
+    return program;
+}
+
+class MixedFramesTest : public ::testing::TestWithParam<Missed> {};
+
+// Such a move now fails the check the route counts its moves by.
+TEST_P(MixedFramesTest, AMoveThatAMixBreaksDoesNotHold) {
+    Missed const& missed = GetParam();
+    Planet planet(missed.seed);
+    planet.generate_lore();
+    planet.generate();
+    Place const floor = SimulatedRoute::floor_of(planet, missed.to);
+    auto const ends_there = [&](MoveProgram::Outcome const& end) {
+        return end.stands && SimulatedRoute::floor_of(planet, {end.column, end.row}) == floor;
+    };
+    double const middle = 16 * missed.from.column + 8;
+    double const feet = 16 * missed.from.row;
+    Player scratch;
+    for (std::vector<unsigned int> const& frames : SimulatedRoute::frame_patterns()) {
+        for (double dx = -SimulatedRoute::kTolerance; dx <= SimulatedRoute::kTolerance;
+             dx += SimulatedRoute::kStartSpacing) {
+            EXPECT_TRUE(ends_there(missed.program.fly(planet, scratch, middle + dx, feet, frames)))
+                << "at " << frames.size() << " frames, " << dx << " px from the middle";
+        }
+    }
+    std::vector<unsigned int> mix;
+    for (char const bit : std::string(missed.mix)) mix.push_back(bit == '1' ? 17 : 16);
+    EXPECT_FALSE(ends_there(missed.program.fly(planet, scratch, middle + missed.dx, feet, mix)));
+
+    MoveAtlas atlas;
+    MoveFinder finder(planet, atlas, SimulatedRoute::kMaxBoosts);
+    int boosts = 0;
+    EXPECT_FALSE(finder.holds(missed.program, missed.from.column, missed.from.row,
+                              TileGrid::node(missed.to.column, missed.to.row),
+                              SimulatedRoute::kMaxBoosts, boosts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissedUnderJitter, MixedFramesTest,
+    ::testing::Values(
+        // A running leap down onto a floor it lands near the edge of, and on
+        // some mixes slides off.
+        Missed{4068864169u,
+               {951, 90},
+               {932, 105},
+               jump(-1, 280, 0, -1),
+               -0.8601,
+               "010010000000111100101101100011010101111111001010001001100111001000111000011010111"
+               "100011000111010001010011110000000110010010011000000001101011001000001001000100111"
+               "101001"},
+        // A running leap onto a ledge, let go in the air: some mixes carry it
+        // a column on.
+        Missed{3833587196u,
+               {115, 173},
+               {120, 166},
+               jump(1, 280, 466, 0),
+               0,
+               "110100010110110110001100001001010110001011111100100100110101001111001001011011100"
+               "101011110110011001101011"},
+        // A standing jump down a slope of ledges.
+        Missed{2197403556u,
+               {134, 209},
+               {128, 228},
+               jump(-1, 0, 0, -1),
+               0.9289,
+               "011110001100110010000010011100100101110010000110111100000011110010000000000011110"
+               "1010111111000011100010110001100001100101100001101011111110"}));
+
+}  // namespace
