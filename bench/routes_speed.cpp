@@ -3,6 +3,7 @@
 #include "routes/PlanetScan.h"
 #include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
+#include "world/TileGrid.h"
 
 #include "ThreadCpu.h"
 
@@ -70,18 +71,23 @@ bool standing(Planet const& planet, int column, int row) {
 // full power, on the chart a planet screen draws from its landing place.
 // The worst place counts, not the median: `worst_cpu_ms` is the most thread
 // CPU time one look took, `median_cpu_ms` the median, `over_2ms` the share of
-// looks over 2 ms.
+// looks over 2 ms; the `charted_` ones the same over the looks from floors the
+// chart reached (`charted` their share), which read the answers it worked out
+// ahead. `chart_cpu_ms` is the CPU time of the three charts, one after the
+// other.
 void Routes_LookFromAnyPlace(benchmark::State& state) {
     constexpr int kPower = 10;
     std::vector<std::unique_ptr<Planet>> planets;
     std::vector<MoveAtlas> charts;
-    for (unsigned int seed : {1u, 3u, 9u}) {
-        planets.push_back(PlanetScan::build(seed));
+    for (unsigned int seed : {1u, 3u, 9u}) planets.push_back(PlanetScan::build(seed));
+    double const charting = ThreadCpu::ms();
+    for (auto const& planet : planets) {
         charts.emplace_back();
-        SimulatedRoute::chart(*planets.back(), Place::landing_place(*planets.back()), kPower,
-                              charts.back());
+        SimulatedRoute::chart(*planet, Place::landing_place(*planet), kPower, charts.back());
     }
+    double const chart_ms = ThreadCpu::ms() - charting;
     std::vector<double> look_ms;
+    std::vector<double> charted_ms;
     for (auto _ : state) {
         for (std::size_t p = 0; p < planets.size(); ++p) {
             Planet const& planet = *planets[p];
@@ -97,18 +103,35 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
                             SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, atlas);
                         look_ms.push_back(ThreadCpu::ms() - start);
                         benchmark::DoNotOptimize(found);
+                        Place const floor = SimulatedRoute::floor_of(planet, {column, row});
+                        MoveAtlas::Reach const* const reach = charts[p].reach();
+                        if (reach != nullptr &&
+                            reach->floors.count(TileGrid::node(floor.column, floor.row)) > 0) {
+                            charted_ms.push_back(look_ms.back());
+                        }
                     }
                 }
             }
         }
     }
+    auto const over_2ms = [](std::vector<double> const& ms) {
+        return static_cast<double>(
+                   std::count_if(ms.begin(), ms.end(), [](double one) { return one > 2; })) /
+               static_cast<double>(ms.size());
+    };
     state.counters["worst_cpu_ms"] = *std::max_element(look_ms.begin(), look_ms.end());
     state.counters["median_cpu_ms"] = ThreadCpu::median(look_ms);
-    state.counters["over_2ms"] =
-        static_cast<double>(
-            std::count_if(look_ms.begin(), look_ms.end(), [](double ms) { return ms > 2; })) /
-        static_cast<double>(look_ms.size());
+    state.counters["over_2ms"] = over_2ms(look_ms);
+    if (!charted_ms.empty()) {
+        state.counters["charted_worst_cpu_ms"] =
+            *std::max_element(charted_ms.begin(), charted_ms.end());
+        state.counters["charted_median_cpu_ms"] = ThreadCpu::median(charted_ms);
+        state.counters["charted_over_2ms"] = over_2ms(charted_ms);
+    }
+    state.counters["charted"] =
+        static_cast<double>(charted_ms.size()) / static_cast<double>(look_ms.size());
     state.counters["looks"] = static_cast<double>(look_ms.size());
+    state.counters["chart_cpu_ms"] = chart_ms;
 }
 BENCHMARK(Routes_LookFromAnyPlace)->Unit(benchmark::kMillisecond)->Iterations(1);
 

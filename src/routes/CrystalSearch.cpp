@@ -24,7 +24,9 @@ CrystalSearch::CrystalSearch(Planet const& planet, int power, MoveAtlas& atlas,
     for (int const node : MoveFinder::crystal_nodes(planet)) {
         crystals.push_back(Node{node});
         crystal_floors.insert(floor_of(Node{node}));
+        crystal_places.push_back(node);
     }
+    std::sort(crystal_places.begin(), crystal_places.end());
 }
 
 CrystalSearch::Floor CrystalSearch::floor_of(Node node) {
@@ -43,29 +45,18 @@ bool CrystalSearch::from(int column, int row) {
     start = floor_of(Node{TileGrid::node(column, row)});
     if (crystal_floors.count(start) > 0) return true;
     if (crystal_floors.empty()) return false;
-    return led_to_a_crystal() || search(false);
-}
-
-// Whether the charted leads from the start reach a floor that still holds a
-// crystal. Each is a move of the search's own, of no boost: a program that
-// fires none comes before every one that may in the family, so it is what
-// the search's move to that floor settles on too.
-bool CrystalSearch::led_to_a_crystal() const {
-    // The leads come from one tree of shortest chains, so none comes round
-    // again; the count only guards that.
-    Floor floor = start;
-    for (int n = 0; n < TileGrid::kNodes; ++n) {
-        if (crystal_floors.count(floor) > 0) return true;
-        MoveAtlas::Lead const* const lead = atlas.lead(floor.value());
-        if (lead == nullptr) return false;
-        floor = Floor{lead->to};
-    }
-    return false;
+    if (std::optional<bool> const known = tabled()) return *known;
+    return search(false);
 }
 
 void CrystalSearch::chart(int column, int row) {
     start = floor_of(Node{TileGrid::node(column, row)});
-    if (search(true)) check_toward_crystals();
+    if (!search(true)) return;
+    std::vector<int> places;
+    places.reserve(expanded.size());
+    for (Node const node : expanded) places.push_back(node.value());
+    std::sort(places.begin(), places.end());
+    tabulate(places);
 }
 
 bool CrystalSearch::Waiting::operator<(Waiting const& other) const {
@@ -77,7 +68,8 @@ bool CrystalSearch::stopped() const {
     return stop != nullptr && stop->load(std::memory_order_relaxed);
 }
 
-// Explores from the start; a look ends once a chain holds. A chart explores
+// Explores from the start; a look ends once a chain holds, and goes on from
+// no floor whose chains the chart's answers see whole. A chart explores
 // everything, and is false only when stopped.
 bool CrystalSearch::search(bool charting) {
     reach(start, 0);
@@ -90,16 +82,18 @@ bool CrystalSearch::search(bool charting) {
         Floor const floor = floor_of(next.node);
         if (next.boosts != fewest[floor] || !expanded.insert(next.node).second) continue;
         if (stopped()) return false;
-        int const budget = charting ? power : power - next.boosts;
-        for (MoveFinder::Edge& edge : finder.moves_from(column, row, budget, true)) {
+        if (seen_whole(floor, next.boosts)) continue;
+        // Every program within the power, whatever this place cost: one that
+        // presses more than is left may land before it fires them all.
+        for (MoveFinder::Edge& edge : finder.moves_from(column, row, power, true)) {
             if (edge.move == SimulatedRoute::Move::Walk) continue;
             Floor const to = floor_of(Node{edge.to});
             int const boosts = next.boosts + edge.boosts;
             if (boosts > power) continue;
-            if (reach(to, boosts) && crystal_floors.count(to) > 0) hopeful = true;
+            if (reach(to, boosts) && rest(to) <= power - boosts) hopeful = true;
             out[floor].push_back(ArcId{static_cast<int>(arcs.size())});
             arcs.push_back(Arc{floor, next.node, to, std::move(edge)});
-            recall(arcs.back());
+            judge(arcs.back(), false);
         }
         if (hopeful && !charting) {
             hopeful = false;
@@ -139,27 +133,6 @@ std::vector<MoveFinder::Trial> CrystalSearch::trials_of(MoveFinder::Edge const& 
     return trials;
 }
 
-// Settles a new move as far as the atlas knows its programs' checks, in the
-// order they are tried; checks nothing itself.
-void CrystalSearch::recall(Arc& move) {
-    MoveFinder::Edge& edge = move.edge;
-    std::size_t tried = 0;
-    for (MoveFinder::Trial const& trial : trials_of(edge)) {
-        MoveAtlas::Trial const& known = atlas.trial(move.node.value(), trial.index);
-        if (known.check == MoveAtlas::Trial::Check::Unknown) break;
-        ++tried;
-        if (known.check == MoveAtlas::Trial::Check::Holds && known.most <= power) {
-            settle(edge, trial, known.most);
-            return;
-        }
-    }
-    if (tried == edge.spares.size() + 1) {
-        edge.checked = true;
-        edge.failed = true;
-        edge.spares.clear();
-    }
-}
-
 void CrystalSearch::settle(MoveFinder::Edge& edge, MoveFinder::Trial const& trial, int boosts) {
     edge.checked = true;
     edge.index = trial.index;
@@ -169,27 +142,46 @@ void CrystalSearch::settle(MoveFinder::Edge& edge, MoveFinder::Trial const& tria
     edge.spares.clear();
 }
 
-// Checks a move's programs in turn until one holds at every frame rate and
-// start; whether that changed the move (it fails, or fires more boosts than
-// flown once).
-bool CrystalSearch::check(Arc& move) {
+// The check of a program from a place at every frame rate and start, made
+// now if the atlas does not know it yet.
+MoveAtlas::Trial const& CrystalSearch::checked(int node, int index) {
+    MoveAtlas::Trial& known = atlas.trial(node, index);
+    if (known.check == MoveAtlas::Trial::Check::Unknown) {
+        int most = known.boosts;
+        bool const holding =
+            finder.holds(finder.programs()[static_cast<std::size_t>(index)], TileGrid::column(node),
+                         TileGrid::row(node), known.to, std::numeric_limits<int>::max(), most);
+        known.check = holding ? MoveAtlas::Trial::Check::Holds : MoveAtlas::Trial::Check::Fails;
+        known.most = static_cast<std::uint8_t>(std::min(most, 255));
+    }
+    return known;
+}
+
+// Settles a move on the fewest boosts any of its programs that hold fires
+// (none fires fewer than flown once, so the first that fires as few ends
+// it), checking the programs the atlas does not know yet when `checking`,
+// else leaving the move as it is at the first of them. Whether that changed
+// the move (it fails, or fires more).
+bool CrystalSearch::judge(Arc& move, bool checking) {
     MoveFinder::Edge& edge = move.edge;
     int const was = edge.boosts;
+    int best = std::numeric_limits<int>::max();
+    MoveFinder::Trial chosen;
     for (MoveFinder::Trial const& trial : trials_of(edge)) {
-        MoveAtlas::Trial& known = atlas.trial(move.node.value(), trial.index);
-        if (known.check == MoveAtlas::Trial::Check::Unknown) {
-            int most = known.boosts;
-            bool const holding =
-                finder.holds(finder.programs()[static_cast<std::size_t>(trial.index)],
-                             TileGrid::column(move.node.value()), TileGrid::row(move.node.value()),
-                             trial.to, std::numeric_limits<int>::max(), most);
-            known.check = holding ? MoveAtlas::Trial::Check::Holds : MoveAtlas::Trial::Check::Fails;
-            known.most = static_cast<std::uint8_t>(std::min(most, 255));
+        int const node = move.node.value();
+        if (!checking && atlas.trial(node, trial.index).check == MoveAtlas::Trial::Check::Unknown) {
+            return false;
         }
-        if (known.check == MoveAtlas::Trial::Check::Holds && known.most <= power) {
-            settle(edge, trial, known.most);
-            return edge.boosts != was;
+        MoveAtlas::Trial const& known = checked(node, trial.index);
+        if (known.check == MoveAtlas::Trial::Check::Holds && known.most < best) {
+            best = known.most;
+            chosen = trial;
+            if (best == was) break;
         }
+    }
+    if (best <= power) {
+        settle(edge, chosen, best);
+        return edge.boosts != was;
     }
     edge.checked = true;
     edge.failed = true;
@@ -198,15 +190,16 @@ bool CrystalSearch::check(Arc& move) {
 }
 
 // Whether a chain of moves that hold leads from the start to a floor holding
-// a crystal within the power, over the moves found so far.
+// a crystal within the power, over the moves found so far and the chart's
+// answers.
 bool CrystalSearch::holds_somewhere() {
     for (;;) {
-        std::vector<ArcId> const chain = cheapest_chain();
-        if (chain.empty()) return false;
+        std::optional<std::vector<ArcId>> const chain = cheapest_chain();
+        if (!chain) return false;
         bool changed = false;
-        for (ArcId const a : chain) {
+        for (ArcId const a : *chain) {
             if (arc(a).edge.checked) continue;
-            if (check(arc(a))) {
+            if (judge(arc(a), true)) {
                 changed = true;
                 break;
             }
@@ -215,23 +208,27 @@ bool CrystalSearch::holds_somewhere() {
     }
 }
 
-// The moves of a chain from the start to the nearest floor holding a crystal
-// by boosts, then by moves not yet checked, within the power; empty when none.
-std::vector<CrystalSearch::ArcId> CrystalSearch::cheapest_chain() const {
+// The moves of a chain from the start to a floor holding a crystal, or to
+// one from which the chart's answers go on, within the power: the fewest
+// boosts in all, then the fewest moves not yet checked; none when there is no
+// such chain.
+std::optional<std::vector<CrystalSearch::ArcId>> CrystalSearch::cheapest_chain() const {
     std::unordered_map<Floor, Cost, Floor::Hash> best = {{start, {0, 0}}};
     std::unordered_map<Floor, ArcId, Floor::Hash> via;
     using Entry = std::pair<Cost, Floor>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     open.push({{0, 0}, start});
+    std::optional<Entry> end;
     while (!open.empty()) {
         auto const [cost, floor] = open.top();
         open.pop();
+        // Whatever comes later costs no less.
+        if (end && !(cost < end->first)) break;
         if (best[floor] != cost) continue;
-        if (crystal_floors.count(floor) > 0) {
-            std::vector<ArcId> chain;
-            for (Floor f = floor; f != start; f = arc(via[f]).from) chain.push_back(via[f]);
-            std::reverse(chain.begin(), chain.end());
-            return chain;
+        int const left = rest(floor);
+        if (left <= power - cost.first) {
+            Cost const whole{cost.first + left, cost.second};
+            if (!end || whole < end->first) end = Entry{whole, floor};
         }
         auto const leaving = out.find(floor);
         if (leaving == out.end()) continue;
@@ -248,61 +245,236 @@ std::vector<CrystalSearch::ArcId> CrystalSearch::cheapest_chain() const {
             open.push({next, move.to});
         }
     }
-    return {};
+    if (!end) return std::nullopt;
+    std::vector<ArcId> chain;
+    for (Floor f = end->second; f != start; f = arc(via[f]).from) chain.push_back(via[f]);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
 }
 
-// Checks the first move of every floor's fewest-boost chain to a floor
-// holding a crystal, over the moves charted, until all those hold.
-void CrystalSearch::check_toward_crystals() {
-    std::unordered_map<Floor, std::vector<ArcId>, Floor::Hash> into;
-    for (std::size_t a = 0; a < arcs.size(); ++a) {
-        into[arcs[a].to].push_back(ArcId{static_cast<int>(a)});
+// The answer from the start read from the chart's, if it tells. With
+// crystals taken since (or any others lying about), the answers are worked
+// out again from the atlas first, unless the chart's already say none is
+// within reach from the start: fewer crystals are no nearer. Keeps the
+// answers for the search, which may then end sooner, when they are for these
+// crystals.
+std::optional<bool> CrystalSearch::tabled() {
+    MoveAtlas::Reach const* reach = atlas.reach();
+    if (reach == nullptr || power > reach->power) return std::nullopt;
+    auto found = reach->floors.find(start.value());
+    if (reach->crystals != crystal_places) {
+        if (found != reach->floors.end() && told(*reach, found->second) == false &&
+            std::includes(reach->crystals.begin(), reach->crystals.end(), crystal_places.begin(),
+                          crystal_places.end())) {
+            return false;
+        }
+        std::vector<int> const places = reach->places;
+        if (!CrystalSearch(planet, reach->power, atlas, stop).tabulate(places)) {
+            return std::nullopt;
+        }
+        reach = atlas.reach();
+        found = reach->floors.find(start.value());
     }
-    for (bool changed = true; changed;) {
-        changed = false;
-        std::unordered_map<Floor, int, Floor::Hash> best;
-        std::unordered_map<Floor, ArcId, Floor::Hash> first;
-        using Entry = std::pair<int, Floor>;  // boosts
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    table = reach;
+    if (found == reach->floors.end()) return std::nullopt;
+    return told(*reach, found->second);
+}
+
+// What the chart's answers tell from a floor (by its index): a chain within
+// the power, or none, when the chart sees every chain within it whole.
+std::optional<bool> CrystalSearch::told(MoveAtlas::Reach const& reach, std::size_t floor) const {
+    auto const powers = static_cast<std::size_t>(reach.power) + 1;
+    if (reach.fewest[floor * powers + static_cast<std::size_t>(power)] <= power) return true;
+    if (reach.beyond[floor] > power) return false;
+    return std::nullopt;
+}
+
+// The boosts a chain from a floor still needs to a crystal once there: none
+// on a floor holding one, the chart's answer on one it charted, else more
+// than any power.
+int CrystalSearch::rest(Floor floor) const {
+    if (crystal_floors.count(floor) > 0) return 0;
+    int const far = std::numeric_limits<int>::max() / 2;
+    if (table == nullptr) return far;
+    auto const found = table->floors.find(floor.value());
+    if (found == table->floors.end()) return far;
+    std::uint8_t const fewest =
+        table->fewest[found->second * (static_cast<std::size_t>(table->power) + 1) +
+                      static_cast<std::size_t>(power)];
+    return fewest == MoveAtlas::Reach::kFar ? far : fewest;
+}
+
+// Whether the chart's answers say that no chain from a floor reached with
+// `boosts` leads anywhere but through floors they answer for: then the
+// search need not go on from it.
+bool CrystalSearch::seen_whole(Floor floor, int boosts) const {
+    if (table == nullptr) return false;
+    auto const found = table->floors.find(floor.value());
+    return found != table->floors.end() && table->beyond[found->second] > power - boosts;
+}
+
+// Works out, for every floor of the standing places charted (each with every
+// program flown that a look with this power or less would try there), the
+// answer with each power up to this one, and keeps them in the atlas; false
+// when stopped. With p boosts a floor's fewest boosts to a crystal are found
+// from the crystals backwards over the moves a look with p would try, each
+// checked only when it would make a floor nearer, as a look's chains are. A
+// chain beyond the charted floors is not seen: each floor also keeps the
+// fewest boosts (flown once, or as checked) to a floor beyond.
+bool CrystalSearch::tabulate(std::vector<int> const& places) {
+    struct Link {
+        int from = 0;
+        int to = 0;  // -1: a floor beyond the chart
+        int node = 0;
+        int index = 0;
+        int power = 0;  // the least a look would try it with
+        MoveAtlas::Trial const* known = nullptr;
+    };
+    std::unordered_map<int, int> index_of;
+    std::vector<int> names;
+    for (int const node : places) {
+        int const name = floor_of(Node{node}).value();
+        if (index_of.emplace(name, static_cast<int>(names.size())).second) names.push_back(name);
+    }
+    std::vector<MoveProgram> const& family = finder.programs();
+    std::vector<Link> links;
+    for (int const node : places) {
+        if (stopped()) return false;
+        int const column = TileGrid::column(node);
+        int const row = TileGrid::row(node);
+        int const from = index_of[floor_of(Node{node}).value()];
+        int const boosting[2] = {finder.boosting_power(column, row, -1),
+                                 finder.boosting_power(column, row, 1)};
+        MoveAtlas::Trial const* const known = atlas.place(node, family.size());
+        for (std::size_t index = 0; index < family.size(); ++index) {
+            MoveAtlas::Trial const& trial = known[index];
+            if (trial.to < 0 || trial.check == MoveAtlas::Trial::Check::Fails) continue;
+            MoveProgram const& program = family[index];
+            int const least =
+                program.presses == 0
+                    ? 0
+                    : std::max(program.presses, boosting[program.direction > 0 ? 1 : 0]);
+            if (least > power) continue;
+            auto const to = index_of.find(floor_of(Node{trial.to}).value());
+            links.push_back(Link{from, to == index_of.end() ? -1 : to->second, node,
+                                 static_cast<int>(index), least, &trial});
+        }
+    }
+    // The links into each floor charted.
+    std::size_t const count = names.size();
+    std::vector<std::size_t> first(count + 1, 0);
+    for (Link const& link : links) {
+        if (link.to >= 0) ++first[static_cast<std::size_t>(link.to) + 1];
+    }
+    for (std::size_t f = 0; f < count; ++f) first[f + 1] += first[f];
+    std::vector<std::size_t> into(first[count]);
+    {
+        std::vector<std::size_t> next(first.begin(), first.end() - 1);
+        for (std::size_t l = 0; l < links.size(); ++l) {
+            if (links[l].to >= 0) into[next[static_cast<std::size_t>(links[l].to)]++] = l;
+        }
+    }
+    auto const cost = [](MoveAtlas::Trial const& trial) {
+        return trial.check == MoveAtlas::Trial::Check::Holds ? int{trial.most} : int{trial.boosts};
+    };
+    constexpr std::uint8_t kFar = MoveAtlas::Reach::kFar;
+    auto const powers = static_cast<std::size_t>(power) + 1;
+
+    // Each power's chains, from the crystals backwards. A floor is settled
+    // by the cheapest link into a settled floor, counted flown once until
+    // taken: only then is it checked, and if it fails or fires more it is
+    // put back, so that only moves of the fewest-boost chains are checked.
+    // Among links as cheap, those known to hold are taken first.
+    constexpr int kNoLink = -1;
+    struct Offer {
+        int floor = 0;
+        int link = kNoLink;
+    };
+    std::vector<std::uint8_t> fewest(count * powers, kFar);
+    for (int most = 0; most <= power; ++most) {
+        std::uint8_t* const least = &fewest[static_cast<std::size_t>(most)];
+        auto const at = [&](std::size_t floor) -> std::uint8_t& { return least[floor * powers]; };
+        // By boosts: the offers known to hold, and the others.
+        std::vector<std::vector<Offer>> sure(static_cast<std::size_t>(most) + 1);
+        std::vector<std::vector<Offer>> unsure(static_cast<std::size_t>(most) + 1);
         for (Floor const floor : crystal_floors) {
-            best[floor] = 0;
-            open.push({0, floor});
+            auto const charted = index_of.find(floor.value());
+            if (charted != index_of.end()) sure[0].push_back(Offer{charted->second, kNoLink});
         }
-        std::vector<Floor> order;
-        while (!open.empty()) {
-            auto const [boosts, floor] = open.top();
-            open.pop();
-            if (best[floor] != boosts) continue;
-            auto const arriving = into.find(floor);
-            if (arriving == into.end()) continue;
-            for (ArcId const a : arriving->second) {
-                Arc const& move = arc(a);
-                if (move.edge.failed) continue;
-                int const b = boosts + move.edge.boosts;
-                if (b > power) continue;
-                auto const known = best.find(move.from);
-                if (known != best.end() && known->second <= b) continue;
-                best[move.from] = b;
-                if (first.count(move.from) == 0) order.push_back(move.from);
-                first[move.from] = a;
-                open.push({b, move.from});
-            }
-        }
-        for (Floor const floor : order) {
-            if (stopped()) return;
-            Arc& move = arc(first[floor]);
-            if (!move.edge.checked && check(move)) changed = true;
-        }
-        if (changed) continue;
-        // Every first move holds: those of no boost lead the looks.
-        for (Floor const floor : order) {
-            Arc const& move = arc(first[floor]);
-            MoveProgram const& program =
-                finder.programs()[static_cast<std::size_t>(move.edge.index)];
-            if (move.edge.boosts == 0 && program.presses == 0) {
-                atlas.set_lead(floor.value(), MoveAtlas::Lead{move.node.value(), move.edge.index,
-                                                              move.to.value()});
+        for (int boosts = 0; boosts <= most; ++boosts) {
+            auto const b = static_cast<std::size_t>(boosts);
+            while (!sure[b].empty() || !unsure[b].empty()) {
+                std::vector<Offer>& from = sure[b].empty() ? unsure[b] : sure[b];
+                Offer const offer = from.back();
+                from.pop_back();
+                auto const floor = static_cast<std::size_t>(offer.floor);
+                if (at(floor) != kFar) continue;
+                if (offer.link != kNoLink) {
+                    Link const& link = links[static_cast<std::size_t>(offer.link)];
+                    if (link.known->check == MoveAtlas::Trial::Check::Unknown) {
+                        if (stopped()) return false;
+                        checked(link.node, link.index);
+                    }
+                    if (link.known->check == MoveAtlas::Trial::Check::Fails) continue;
+                    int const total = at(static_cast<std::size_t>(link.to)) + cost(*link.known);
+                    if (total != boosts) {
+                        if (total <= most) sure[static_cast<std::size_t>(total)].push_back(offer);
+                        continue;
+                    }
+                }
+                at(floor) = static_cast<std::uint8_t>(boosts);
+                for (std::size_t i = first[floor]; i < first[floor + 1]; ++i) {
+                    Link const& link = links[into[i]];
+                    if (link.power > most) continue;
+                    if (at(static_cast<std::size_t>(link.from)) != kFar ||
+                        link.known->check == MoveAtlas::Trial::Check::Fails) {
+                        continue;
+                    }
+                    int const total = boosts + cost(*link.known);
+                    if (total > most) continue;
+                    bool const known = link.known->check == MoveAtlas::Trial::Check::Holds;
+                    (known ? sure : unsure)[static_cast<std::size_t>(total)].push_back(
+                        Offer{link.from, static_cast<int>(into[i])});
+                }
             }
         }
     }
+
+    // The fewest boosts to a floor beyond the chart, up to the power.
+    std::vector<std::uint8_t> beyond(count, kFar);
+    std::vector<std::vector<int>> buckets(static_cast<std::size_t>(power) + 1);
+    for (Link const& link : links) {
+        if (link.to >= 0 || link.known->check == MoveAtlas::Trial::Check::Fails) continue;
+        int const total = cost(*link.known);
+        auto const from = static_cast<std::size_t>(link.from);
+        if (total > power || total >= beyond[from]) continue;
+        beyond[from] = static_cast<std::uint8_t>(total);
+        buckets[static_cast<std::size_t>(total)].push_back(link.from);
+    }
+    for (int boosts = 0; boosts <= power; ++boosts) {
+        std::vector<int>& bucket = buckets[static_cast<std::size_t>(boosts)];
+        for (std::size_t k = 0; k < bucket.size(); ++k) {
+            auto const floor = static_cast<std::size_t>(bucket[k]);
+            if (beyond[floor] != boosts) continue;
+            for (std::size_t i = first[floor]; i < first[floor + 1]; ++i) {
+                Link const& link = links[into[i]];
+                if (link.known->check == MoveAtlas::Trial::Check::Fails) continue;
+                auto const from = static_cast<std::size_t>(link.from);
+                int const total = boosts + cost(*link.known);
+                if (total > power || total >= beyond[from]) continue;
+                beyond[from] = static_cast<std::uint8_t>(total);
+                buckets[static_cast<std::size_t>(total)].push_back(link.from);
+            }
+        }
+    }
+
+    MoveAtlas::Reach reach;
+    reach.power = power;
+    reach.crystals = crystal_places;
+    reach.places = places;
+    for (std::size_t f = 0; f < count; ++f) reach.floors[names[f]] = f;
+    reach.fewest = std::move(fewest);
+    reach.beyond = std::move(beyond);
+    atlas.set_reach(std::move(reach));
+    return true;
 }

@@ -2,17 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 // What the moves of one planet's tiles were found to do, kept from one look
 // for a crystal within reach to the next: for a standing place and a
 // program, where it ended flown once and whether it held at every frame rate
-// and start. Every entry is a pure function of the tiles, so an answer worked
-// out with the atlas is the same however much it already holds; it is only
-// quicker. Places are nodes (row * Planet::kColumns + column), programs their
-// index among SimulatedRoute::programs, whose list for fewer boosts begins
-// the list for more.
+// and start; and the answers a chart worked out ahead, with the crystals they
+// were worked out for. Every entry is a pure function of the tiles (and those
+// crystals), so an answer worked out with the atlas is the same however much
+// it already holds; it is only quicker. Places are nodes (row * Planet::kColumns + column),
+// programs their index among SimulatedRoute::programs, whose list for fewer boosts begins the list
+// for more.
 class MoveAtlas {
 public:
     struct Trial {
@@ -41,19 +43,35 @@ public:
     // The places with a trial.
     std::size_t places() const;
 
-    // A move from a floor that holds, fires no boost and presses nothing but
-    // the jump: the first of a chain toward a crystal.
-    struct Lead {
-        int node = -1;     // the place it leaves
-        int program = -1;  // its index
-        int to = -1;       // the floor it ends on
+    // Whether a crystal is within reach from each floor a chart reached,
+    // worked out ahead for the crystals lying on the planet then: a look from
+    // such a floor reads its answer here (see CrystalSearch).
+    struct Reach {
+        static constexpr std::uint8_t kFar = 255;
+
+        int power = -1;             // the chart's; looks with more are not answered
+        std::vector<int> crystals;  // the crystals' standing places, sorted
+        std::vector<int> places;    // the standing places the chart reached
+        // The floors those places lie on, by name: their index below.
+        std::unordered_map<int, std::size_t> floors;
+        // For each floor and each power p up to the chart's (at index
+        // floor * (power + 1) + p): the fewest boosts a chain of moves that
+        // hold and that a look with p tries fires to a floor holding a
+        // crystal, or kFar when more than p.
+        std::vector<std::uint8_t> fewest;
+        // For each floor, at least the boosts a chain of moves to a floor
+        // the chart did not reach fires, or kFar when more than the power:
+        // a chain that goes beyond costs no less.
+        std::vector<std::uint8_t> beyond;
     };
-    // The lead from a floor (by its name), if charted.
-    Lead const* lead(int floor) const;
-    void set_lead(int floor, Lead const& lead);
+    // The answers worked out ahead, if any.
+    Reach const* reach() const;
+    void set_reach(Reach reach);
+    // The looks then search again, as with no chart.
+    void forget_reach();
 
 private:
     std::unordered_map<int, std::vector<Trial>> trials;
-    std::unordered_map<int, Lead> leads;
+    std::optional<Reach> answers;
     std::vector<int> floor_names;
 };
