@@ -268,8 +268,7 @@ std::optional<bool> CrystalSearch::tabled() {
                           crystal_places.end())) {
             return false;
         }
-        std::vector<int> const places = reach->places;
-        if (!CrystalSearch(planet, reach->power, atlas, stop).tabulate(places)) {
+        if (!CrystalSearch(planet, reach->power, atlas, stop).retabulate(*reach)) {
             return std::nullopt;
         }
         reach = atlas.reach();
@@ -317,32 +316,24 @@ bool CrystalSearch::seen_whole(Floor floor, int boosts) const {
 // program flown that a look with this power or less would try there), the
 // answer with each power up to this one, and keeps them in the atlas; false
 // when stopped. With p boosts a floor's fewest boosts to a crystal are found
-// from the crystals backwards over the moves a look with p would try, each
-// checked only when it would make a floor nearer, as a look's chains are. A
-// chain beyond the charted floors is not seen: each floor also keeps the
-// fewest boosts (flown once, or as checked) to a floor beyond.
+// from the crystals backwards over the moves a look with p would try (see
+// spread). A chain beyond the charted floors is not seen: each floor also
+// keeps the fewest boosts (flown once, or as checked) to a floor beyond.
 bool CrystalSearch::tabulate(std::vector<int> const& places) {
-    struct Link {
-        int from = 0;
-        int to = 0;  // -1: a floor beyond the chart
-        int node = 0;
-        int index = 0;
-        int power = 0;  // the least a look would try it with
-        MoveAtlas::Trial const* known = nullptr;
-    };
-    std::unordered_map<int, int> index_of;
-    std::vector<int> names;
+    using Link = MoveAtlas::Reach::Link;
+    MoveAtlas::Reach reach;
+    reach.power = power;
+    reach.crystals = crystal_places;
+    reach.places = places;
     for (int const node : places) {
-        int const name = floor_of(Node{node}).value();
-        if (index_of.emplace(name, static_cast<int>(names.size())).second) names.push_back(name);
+        reach.floors.emplace(floor_of(Node{node}).value(), reach.floors.size());
     }
     std::vector<MoveProgram> const& family = finder.programs();
-    std::vector<Link> links;
     for (int const node : places) {
         if (stopped()) return false;
         int const column = TileGrid::column(node);
         int const row = TileGrid::row(node);
-        int const from = index_of[floor_of(Node{node}).value()];
+        auto const from = static_cast<int>(reach.floors[floor_of(Node{node}).value()]);
         int const boosting[2] = {finder.boosting_power(column, row, -1),
                                  finder.boosting_power(column, row, 1)};
         MoveAtlas::Trial const* const known = atlas.place(node, family.size());
@@ -355,126 +346,211 @@ bool CrystalSearch::tabulate(std::vector<int> const& places) {
                     ? 0
                     : std::max(program.presses, boosting[program.direction > 0 ? 1 : 0]);
             if (least > power) continue;
-            auto const to = index_of.find(floor_of(Node{trial.to}).value());
-            links.push_back(Link{from, to == index_of.end() ? -1 : to->second, node,
-                                 static_cast<int>(index), least, &trial});
+            auto const to = reach.floors.find(floor_of(Node{trial.to}).value());
+            reach.links.push_back(Link{from,
+                                       to == reach.floors.end() ? -1 : static_cast<int>(to->second),
+                                       node, static_cast<int>(index), least});
         }
     }
-    // The links into each floor charted.
-    std::size_t const count = names.size();
-    std::vector<std::size_t> first(count + 1, 0);
-    for (Link const& link : links) {
-        if (link.to >= 0) ++first[static_cast<std::size_t>(link.to) + 1];
-    }
-    for (std::size_t f = 0; f < count; ++f) first[f + 1] += first[f];
-    std::vector<std::size_t> into(first[count]);
-    {
+    std::size_t const count = reach.floors.size();
+    auto const group = [&](std::vector<std::size_t>& first, std::vector<std::size_t>& links,
+                           auto const& key) {
+        first.assign(count + 1, 0);
+        for (Link const& link : reach.links) {
+            if (key(link) >= 0) ++first[static_cast<std::size_t>(key(link)) + 1];
+        }
+        for (std::size_t f = 0; f < count; ++f) first[f + 1] += first[f];
+        links.resize(first[count]);
         std::vector<std::size_t> next(first.begin(), first.end() - 1);
-        for (std::size_t l = 0; l < links.size(); ++l) {
-            if (links[l].to >= 0) into[next[static_cast<std::size_t>(links[l].to)]++] = l;
+        for (std::size_t l = 0; l < reach.links.size(); ++l) {
+            int const at = key(reach.links[l]);
+            if (at >= 0) links[next[static_cast<std::size_t>(at)]++] = l;
         }
-    }
-    auto const cost = [](MoveAtlas::Trial const& trial) {
-        return trial.check == MoveAtlas::Trial::Check::Holds ? int{trial.most} : int{trial.boosts};
     };
-    constexpr std::uint8_t kFar = MoveAtlas::Reach::kFar;
-    auto const powers = static_cast<std::size_t>(power) + 1;
+    group(reach.first_in, reach.in, [](Link const& link) { return link.to; });
+    group(reach.first_out, reach.out, [](Link const& link) { return link.from; });
 
-    // Each power's chains, from the crystals backwards. A floor is settled
-    // by the cheapest link into a settled floor, counted flown once until
-    // taken: only then is it checked, and if it fails or fires more it is
-    // put back, so that only moves of the fewest-boost chains are checked.
-    // Among links as cheap, those known to hold are taken first.
-    constexpr int kNoLink = -1;
-    struct Offer {
-        int floor = 0;
-        int link = kNoLink;
-    };
-    std::vector<std::uint8_t> fewest(count * powers, kFar);
+    std::vector<MoveAtlas::Trial const*> known(reach.links.size(), nullptr);
+    auto const powers = static_cast<std::size_t>(power) + 1;
+    reach.fewest.assign(count * powers, MoveAtlas::Reach::kFar);
+    reach.toward.assign(count * powers, -1);
     for (int most = 0; most <= power; ++most) {
-        std::uint8_t* const least = &fewest[static_cast<std::size_t>(most)];
-        auto const at = [&](std::size_t floor) -> std::uint8_t& { return least[floor * powers]; };
-        // By boosts: the offers known to hold, and the others.
-        std::vector<std::vector<Offer>> sure(static_cast<std::size_t>(most) + 1);
-        std::vector<std::vector<Offer>> unsure(static_cast<std::size_t>(most) + 1);
+        Offers offers(static_cast<std::size_t>(most) + 1);
         for (Floor const floor : crystal_floors) {
-            auto const charted = index_of.find(floor.value());
-            if (charted != index_of.end()) sure[0].push_back(Offer{charted->second, kNoLink});
-        }
-        for (int boosts = 0; boosts <= most; ++boosts) {
-            auto const b = static_cast<std::size_t>(boosts);
-            while (!sure[b].empty() || !unsure[b].empty()) {
-                std::vector<Offer>& from = sure[b].empty() ? unsure[b] : sure[b];
-                Offer const offer = from.back();
-                from.pop_back();
-                auto const floor = static_cast<std::size_t>(offer.floor);
-                if (at(floor) != kFar) continue;
-                if (offer.link != kNoLink) {
-                    Link const& link = links[static_cast<std::size_t>(offer.link)];
-                    if (link.known->check == MoveAtlas::Trial::Check::Unknown) {
-                        if (stopped()) return false;
-                        checked(link.node, link.index);
-                    }
-                    if (link.known->check == MoveAtlas::Trial::Check::Fails) continue;
-                    int const total = at(static_cast<std::size_t>(link.to)) + cost(*link.known);
-                    if (total != boosts) {
-                        if (total <= most) sure[static_cast<std::size_t>(total)].push_back(offer);
-                        continue;
-                    }
-                }
-                at(floor) = static_cast<std::uint8_t>(boosts);
-                for (std::size_t i = first[floor]; i < first[floor + 1]; ++i) {
-                    Link const& link = links[into[i]];
-                    if (link.power > most) continue;
-                    if (at(static_cast<std::size_t>(link.from)) != kFar ||
-                        link.known->check == MoveAtlas::Trial::Check::Fails) {
-                        continue;
-                    }
-                    int const total = boosts + cost(*link.known);
-                    if (total > most) continue;
-                    bool const known = link.known->check == MoveAtlas::Trial::Check::Holds;
-                    (known ? sure : unsure)[static_cast<std::size_t>(total)].push_back(
-                        Offer{link.from, static_cast<int>(into[i])});
-                }
+            auto const charted = reach.floors.find(floor.value());
+            if (charted != reach.floors.end()) {
+                offers[0].sure.push_back(Offer{static_cast<int>(charted->second), kNoLink});
             }
         }
+        if (!spread(reach, most, offers, known)) return false;
     }
 
     // The fewest boosts to a floor beyond the chart, up to the power.
-    std::vector<std::uint8_t> beyond(count, kFar);
-    std::vector<std::vector<int>> buckets(static_cast<std::size_t>(power) + 1);
-    for (Link const& link : links) {
-        if (link.to >= 0 || link.known->check == MoveAtlas::Trial::Check::Fails) continue;
-        int const total = cost(*link.known);
-        auto const from = static_cast<std::size_t>(link.from);
-        if (total > power || total >= beyond[from]) continue;
-        beyond[from] = static_cast<std::uint8_t>(total);
-        buckets[static_cast<std::size_t>(total)].push_back(link.from);
+    reach.beyond.assign(count, MoveAtlas::Reach::kFar);
+    std::vector<std::vector<int>> buckets(powers);
+    auto const offer = [&](int from, int total) {
+        auto const f = static_cast<std::size_t>(from);
+        if (total > power || total >= reach.beyond[f]) return;
+        reach.beyond[f] = static_cast<std::uint8_t>(total);
+        buckets[static_cast<std::size_t>(total)].push_back(from);
+    };
+    for (std::size_t l = 0; l < reach.links.size(); ++l) {
+        Link const& link = reach.links[l];
+        MoveAtlas::Trial const& trial = this->known(link, known[l]);
+        if (link.to < 0 && trial.check != MoveAtlas::Trial::Check::Fails) {
+            offer(link.from, cost(trial));
+        }
     }
     for (int boosts = 0; boosts <= power; ++boosts) {
         std::vector<int>& bucket = buckets[static_cast<std::size_t>(boosts)];
         for (std::size_t k = 0; k < bucket.size(); ++k) {
             auto const floor = static_cast<std::size_t>(bucket[k]);
-            if (beyond[floor] != boosts) continue;
-            for (std::size_t i = first[floor]; i < first[floor + 1]; ++i) {
-                Link const& link = links[into[i]];
-                if (link.known->check == MoveAtlas::Trial::Check::Fails) continue;
-                auto const from = static_cast<std::size_t>(link.from);
-                int const total = boosts + cost(*link.known);
-                if (total > power || total >= beyond[from]) continue;
-                beyond[from] = static_cast<std::uint8_t>(total);
-                buckets[static_cast<std::size_t>(total)].push_back(link.from);
+            if (reach.beyond[floor] != boosts) continue;
+            for (std::size_t i = reach.first_in[floor]; i < reach.first_in[floor + 1]; ++i) {
+                std::size_t const l = reach.in[i];
+                MoveAtlas::Trial const& trial = this->known(reach.links[l], known[l]);
+                if (trial.check == MoveAtlas::Trial::Check::Fails) continue;
+                offer(reach.links[l].from, boosts + cost(trial));
             }
         }
     }
-
-    MoveAtlas::Reach reach;
-    reach.power = power;
-    reach.crystals = crystal_places;
-    reach.places = places;
-    for (std::size_t f = 0; f < count; ++f) reach.floors[names[f]] = f;
-    reach.fewest = std::move(fewest);
-    reach.beyond = std::move(beyond);
     atlas.set_reach(std::move(reach));
+    return true;
+}
+
+// The answers worked out again with crystals taken since: only the floors
+// whose chains ended on a floor that holds none now lose their answer, and
+// are settled again from the floors around them. With any other crystal
+// lying about, worked out anew. False when stopped.
+bool CrystalSearch::retabulate(MoveAtlas::Reach reach) {
+    if (!std::includes(reach.crystals.begin(), reach.crystals.end(), crystal_places.begin(),
+                       crystal_places.end())) {
+        return tabulate(reach.places);
+    }
+    std::size_t const count = reach.floors.size();
+    std::vector<char> emptied(count, 0);
+    for (int const node : reach.crystals) {
+        Floor const floor = floor_of(Node{node});
+        auto const charted = reach.floors.find(floor.value());
+        if (charted != reach.floors.end() && crystal_floors.count(floor) == 0) {
+            emptied[charted->second] = 1;
+        }
+    }
+    std::vector<MoveAtlas::Trial const*> known(reach.links.size(), nullptr);
+    auto const powers = static_cast<std::size_t>(reach.power) + 1;
+    for (int most = 0; most <= reach.power; ++most) {
+        auto const at = [&](std::size_t floor) {
+            return floor * powers + static_cast<std::size_t>(most);
+        };
+        std::vector<std::size_t> lost;
+        for (std::size_t f = 0; f < count; ++f) {
+            int const toward = reach.toward[at(f)];
+            if (toward >= 0 && emptied[static_cast<std::size_t>(toward)] != 0) lost.push_back(f);
+        }
+        for (std::size_t const f : lost) {
+            reach.fewest[at(f)] = MoveAtlas::Reach::kFar;
+            reach.toward[at(f)] = -1;
+        }
+        Offers offers(static_cast<std::size_t>(most) + 1);
+        for (std::size_t const f : lost) {
+            for (std::size_t i = reach.first_out[f]; i < reach.first_out[f + 1]; ++i) {
+                std::size_t const l = reach.out[i];
+                MoveAtlas::Reach::Link const& link = reach.links[l];
+                if (link.power > most || link.to < 0) continue;
+                std::uint8_t const there = reach.fewest[at(static_cast<std::size_t>(link.to))];
+                if (there == MoveAtlas::Reach::kFar) continue;
+                MoveAtlas::Trial const& trial = this->known(link, known[l]);
+                if (trial.check == MoveAtlas::Trial::Check::Fails) continue;
+                int const total = there + cost(trial);
+                if (total > most) continue;
+                Offer const offer{static_cast<int>(f), static_cast<int>(l)};
+                if (trial.check == MoveAtlas::Trial::Check::Holds) {
+                    offers[static_cast<std::size_t>(total)].sure.push_back(offer);
+                } else {
+                    offers[static_cast<std::size_t>(total)].unsure.push_back(offer);
+                }
+            }
+        }
+        if (!spread(reach, most, offers, known)) return false;
+    }
+    reach.crystals = crystal_places;
+    atlas.set_reach(std::move(reach));
+    return true;
+}
+
+// What the atlas knows of a link's program, looked up once.
+MoveAtlas::Trial const& CrystalSearch::known(MoveAtlas::Reach::Link const& link,
+                                             MoveAtlas::Trial const*& cached) {
+    if (cached == nullptr) cached = &atlas.trial(link.node, link.program);
+    return *cached;
+}
+
+// The boosts a move counts: as many as it fires at most where checked, else
+// as flown once, which it fires at least.
+int CrystalSearch::cost(MoveAtlas::Trial const& trial) {
+    return trial.check == MoveAtlas::Trial::Check::Holds ? int{trial.most} : int{trial.boosts};
+}
+
+// Settles floors with `most` boosts from the offers: a floor is settled by
+// the cheapest offer of a link into a settled floor, counted flown once until
+// taken. Only then is it checked, and if it fails or fires more it is put
+// back, so that only moves of the fewest-boost chains are checked. Among
+// offers as cheap, those known to hold are taken first. False when stopped.
+bool CrystalSearch::spread(MoveAtlas::Reach& reach, int most, Offers& offers,
+                           std::vector<MoveAtlas::Trial const*>& known) {
+    auto const powers = static_cast<std::size_t>(reach.power) + 1;
+    auto const at = [&](std::size_t floor) {
+        return floor * powers + static_cast<std::size_t>(most);
+    };
+    for (int boosts = 0; boosts <= most; ++boosts) {
+        Bucket& bucket = offers[static_cast<std::size_t>(boosts)];
+        while (!bucket.sure.empty() || !bucket.unsure.empty()) {
+            std::vector<Offer>& from = bucket.sure.empty() ? bucket.unsure : bucket.sure;
+            Offer const offer = from.back();
+            from.pop_back();
+            auto const floor = static_cast<std::size_t>(offer.floor);
+            if (reach.fewest[at(floor)] != MoveAtlas::Reach::kFar) continue;
+            int toward = offer.floor;
+            if (offer.link != kNoLink) {
+                auto const l = static_cast<std::size_t>(offer.link);
+                MoveAtlas::Reach::Link const& link = reach.links[l];
+                MoveAtlas::Trial const& trial = this->known(link, known[l]);
+                if (trial.check == MoveAtlas::Trial::Check::Unknown) {
+                    if (stopped()) return false;
+                    checked(link.node, link.program);
+                }
+                if (trial.check == MoveAtlas::Trial::Check::Fails) continue;
+                auto const to = static_cast<std::size_t>(link.to);
+                int const total = reach.fewest[at(to)] + cost(trial);
+                if (total != boosts) {
+                    if (total <= most)
+                        offers[static_cast<std::size_t>(total)].sure.push_back(offer);
+                    continue;
+                }
+                toward = reach.toward[at(to)];
+            }
+            reach.fewest[at(floor)] = static_cast<std::uint8_t>(boosts);
+            reach.toward[at(floor)] = toward;
+            for (std::size_t i = reach.first_in[floor]; i < reach.first_in[floor + 1]; ++i) {
+                std::size_t const l = reach.in[i];
+                MoveAtlas::Reach::Link const& link = reach.links[l];
+                if (link.power > most) continue;
+                if (reach.fewest[at(static_cast<std::size_t>(link.from))] !=
+                    MoveAtlas::Reach::kFar) {
+                    continue;
+                }
+                MoveAtlas::Trial const& trial = this->known(link, known[l]);
+                if (trial.check == MoveAtlas::Trial::Check::Fails) continue;
+                int const total = boosts + cost(trial);
+                if (total > most) continue;
+                Offer const next{link.from, static_cast<int>(l)};
+                if (trial.check == MoveAtlas::Trial::Check::Holds) {
+                    offers[static_cast<std::size_t>(total)].sure.push_back(next);
+                } else {
+                    offers[static_cast<std::size_t>(total)].unsure.push_back(next);
+                }
+            }
+        }
+    }
     return true;
 }

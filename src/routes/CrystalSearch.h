@@ -78,6 +78,24 @@ private:
     int rest(Floor floor) const;
     bool seen_whole(Floor floor, int boosts) const;
     bool tabulate(std::vector<int> const& places);
+    bool retabulate(MoveAtlas::Reach reach);
+    // Offers of a floor to settle, by the link into a settled floor (kNoLink:
+    // a floor holding a crystal), in buckets by boosts.
+    static constexpr int kNoLink = -1;
+    struct Offer {
+        int floor = 0;
+        int link = kNoLink;
+    };
+    struct Bucket {
+        std::vector<Offer> sure;    // links known to hold
+        std::vector<Offer> unsure;  // the others
+    };
+    using Offers = std::vector<Bucket>;
+    bool spread(MoveAtlas::Reach& reach, int most, Offers& offers,
+                std::vector<MoveAtlas::Trial const*>& known);
+    MoveAtlas::Trial const& known(MoveAtlas::Reach::Link const& link,
+                                  MoveAtlas::Trial const*& cached);
+    static int cost(MoveAtlas::Trial const& trial);
     bool search(bool charting);
     bool reach(Floor floor, int boosts);
     int distance(int column, int row) const;

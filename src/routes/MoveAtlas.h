@@ -49,16 +49,32 @@ public:
     struct Reach {
         static constexpr std::uint8_t kFar = 255;
 
+        // A program from a place charted that ends on another floor, flown
+        // once; floors by index, -1 for one beyond the chart.
+        struct Link {
+            int from = 0;
+            int to = 0;
+            int node = 0;
+            int program = 0;
+            int power = 0;  // the least a look tries it with
+        };
+
         int power = -1;             // the chart's; looks with more are not answered
         std::vector<int> crystals;  // the crystals' standing places, sorted
         std::vector<int> places;    // the standing places the chart reached
         // The floors those places lie on, by name: their index below.
         std::unordered_map<int, std::size_t> floors;
+        std::vector<Link> links;
+        // The links into each floor (`in` from first_in[f] to
+        // first_in[f + 1]) and out of it, by index.
+        std::vector<std::size_t> first_in, in, first_out, out;
         // For each floor and each power p up to the chart's (at index
         // floor * (power + 1) + p): the fewest boosts a chain of moves that
         // hold and that a look with p tries fires to a floor holding a
         // crystal, or kFar when more than p.
         std::vector<std::uint8_t> fewest;
+        // The same, the floor holding a crystal that chain ends on, or -1.
+        std::vector<int> toward;
         // For each floor, at least the boosts a chain of moves to a floor
         // the chart did not reach fires, or kFar when more than the power:
         // a chain that goes beyond costs no less.
