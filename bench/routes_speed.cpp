@@ -74,9 +74,11 @@ bool standing(Planet const& planet, int column, int row) {
 // looks over 2 ms; the `charted_` ones the same over the looks from floors the
 // chart reached (`charted` their share), which read the answers it worked out
 // ahead. `chart_cpu_ms` is the CPU time of the three charts, one after the
-// other.
+// other; `taken_worst_cpu_ms` and `taken_median_cpu_ms` those of the first look
+// after a crystal is taken, from where it lay.
 void Routes_LookFromAnyPlace(benchmark::State& state) {
     constexpr int kPower = 10;
+    constexpr int kTaken = 6;
     std::vector<std::unique_ptr<Planet>> planets;
     std::vector<MoveAtlas> charts;
     for (unsigned int seed : {1u, 3u, 9u}) planets.push_back(PlanetScan::build(seed));
@@ -130,6 +132,29 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
     }
     state.counters["charted"] =
         static_cast<double>(charted_ms.size()) / static_cast<double>(look_ms.size());
+
+    // The first look after each crystal a short route from the landing place
+    // collects is taken, from where it lay with full power: the answers are
+    // worked out again for the crystals left.
+    std::vector<double> taken_ms;
+    for (std::size_t p = 0; p < planets.size(); ++p) {
+        Planet planet = *planets[p];
+        MoveAtlas atlas = charts[p];
+        SimulatedRoute::Limits limits;
+        limits.enough = kTaken;
+        SimulatedRoute const route(planet, Place::landing_place(planet), limits);
+        for (Place const& crystal : route.crystals()) {
+            planet.take_item(Planet::kTileSize * (crystal.column + 0.5),
+                             Planet::kTileSize * (crystal.row + 1.0) - 1);
+            double const start = ThreadCpu::ms();
+            bool const found = SimulatedRoute::reaches_a_crystal(
+                planet, {crystal.column, crystal.row + 1}, kPower, atlas);
+            taken_ms.push_back(ThreadCpu::ms() - start);
+            benchmark::DoNotOptimize(found);
+        }
+    }
+    state.counters["taken_worst_cpu_ms"] = *std::max_element(taken_ms.begin(), taken_ms.end());
+    state.counters["taken_median_cpu_ms"] = ThreadCpu::median(taken_ms);
     state.counters["looks"] = static_cast<double>(look_ms.size());
     state.counters["chart_cpu_ms"] = chart_ms;
 }

@@ -253,30 +253,36 @@ std::optional<std::vector<CrystalSearch::ArcId>> CrystalSearch::cheapest_chain()
 }
 
 // The answer from the start read from the chart's, if it tells. With
-// crystals taken since (or any others lying about), the answers are worked
-// out again from the atlas first, unless the chart's already say none is
-// within reach from the start: fewer crystals are no nearer. Keeps the
-// answers for the search, which may then end sooner, when they are for these
-// crystals.
+// crystals taken since (or any others lying about), the answers with this
+// power are worked out again from the atlas first, unless they already say
+// none is within reach from the start: fewer crystals are no nearer. Keeps
+// the answers for the search, which may then end sooner.
 std::optional<bool> CrystalSearch::tabled() {
-    MoveAtlas::Reach const* reach = atlas.reach();
+    MoveAtlas::Reach* const reach = atlas.reach();
     if (reach == nullptr || power > reach->power) return std::nullopt;
-    auto found = reach->floors.find(start.value());
-    if (reach->crystals != crystal_places) {
-        if (found != reach->floors.end() && told(*reach, found->second) == false &&
-            std::includes(reach->crystals.begin(), reach->crystals.end(), crystal_places.begin(),
-                          crystal_places.end())) {
+    auto const found = reach->floors.find(start.value());
+    std::size_t const goal = found == reach->floors.end() ? kNoGoal : found->second;
+    auto const p = static_cast<std::size_t>(power);
+    std::vector<int> const& made = reach->crystals[p];
+    if (made != crystal_places) {
+        if (goal != kNoGoal && reach->pending[p].empty() && told(*reach, goal) == false &&
+            std::includes(made.begin(), made.end(), crystal_places.begin(), crystal_places.end())) {
             return false;
         }
-        if (!CrystalSearch(planet, reach->power, atlas, stop).retabulate(*reach)) {
-            return std::nullopt;
-        }
-        reach = atlas.reach();
-        found = reach->floors.find(start.value());
+        retabulate(*reach, power);
+    }
+    // Settled only as far as this look needs.
+    if (!reach->pending[p].empty() &&
+        (goal == kNoGoal ||
+         reach->fewest[goal * (static_cast<std::size_t>(reach->power) + 1) + p] ==
+             MoveAtlas::Reach::kFar)) {
+        CrystalSearch settling(planet, reach->power, atlas, stop);
+        std::vector<MoveAtlas::Trial const*> known(reach->links.size(), nullptr);
+        if (!settling.spread(*reach, power, known, goal)) return std::nullopt;
     }
     table = reach;
-    if (found == reach->floors.end()) return std::nullopt;
-    return told(*reach, found->second);
+    if (goal == kNoGoal) return std::nullopt;
+    return told(*reach, goal);
 }
 
 // What the chart's answers tell from a floor (by its index): a chain within
@@ -323,7 +329,7 @@ bool CrystalSearch::tabulate(std::vector<int> const& places) {
     using Link = MoveAtlas::Reach::Link;
     MoveAtlas::Reach reach;
     reach.power = power;
-    reach.crystals = crystal_places;
+    reach.crystals.assign(static_cast<std::size_t>(power) + 1, crystal_places);
     reach.places = places;
     for (int const node : places) {
         reach.floors.emplace(floor_of(Node{node}).value(), reach.floors.size());
@@ -374,15 +380,18 @@ bool CrystalSearch::tabulate(std::vector<int> const& places) {
     auto const powers = static_cast<std::size_t>(power) + 1;
     reach.fewest.assign(count * powers, MoveAtlas::Reach::kFar);
     reach.toward.assign(count * powers, -1);
+    reach.pending.resize(powers);
     for (int most = 0; most <= power; ++most) {
-        Offers offers(static_cast<std::size_t>(most) + 1);
+        auto& offers = reach.pending[static_cast<std::size_t>(most)];
+        offers.resize(static_cast<std::size_t>(most) + 1);
         for (Floor const floor : crystal_floors) {
             auto const charted = reach.floors.find(floor.value());
             if (charted != reach.floors.end()) {
-                offers[0].sure.push_back(Offer{static_cast<int>(charted->second), kNoLink});
+                offers[0].sure.push_back(
+                    {static_cast<int>(charted->second), MoveAtlas::Reach::kNoLink});
             }
         }
-        if (!spread(reach, most, offers, known)) return false;
+        if (!spread(reach, most, known, kNoGoal)) return false;
     }
 
     // The fewest boosts to a floor beyond the chart, up to the power.
@@ -418,30 +427,30 @@ bool CrystalSearch::tabulate(std::vector<int> const& places) {
     return true;
 }
 
-// The answers worked out again with crystals taken since: only the floors
-// whose chains ended on a floor that holds none now lose their answer, and
-// are settled again from the floors around them. With any other crystal
-// lying about, worked out anew. False when stopped.
-bool CrystalSearch::retabulate(MoveAtlas::Reach reach) {
-    if (!std::includes(reach.crystals.begin(), reach.crystals.end(), crystal_places.begin(),
-                       crystal_places.end())) {
-        return tabulate(reach.places);
-    }
+// Begins the answers with `most` boosts again for the crystals lying about
+// now, in place, leaving them to be settled (see spread). With crystals only
+// taken since, only the floors whose chains ended on a floor that holds none
+// now lose their answer, and are offered again from the floors around them
+// (the offers still pending stand, but for those into such floors); else
+// every floor is settled anew.
+void CrystalSearch::retabulate(MoveAtlas::Reach& reach, int most) {
+    std::vector<int>& made = reach.crystals[static_cast<std::size_t>(most)];
     std::size_t const count = reach.floors.size();
-    std::vector<char> emptied(count, 0);
-    for (int const node : reach.crystals) {
-        Floor const floor = floor_of(Node{node});
-        auto const charted = reach.floors.find(floor.value());
-        if (charted != reach.floors.end() && crystal_floors.count(floor) == 0) {
-            emptied[charted->second] = 1;
-        }
-    }
-    std::vector<MoveAtlas::Trial const*> known(reach.links.size(), nullptr);
     auto const powers = static_cast<std::size_t>(reach.power) + 1;
-    for (int most = 0; most <= reach.power; ++most) {
-        auto const at = [&](std::size_t floor) {
-            return floor * powers + static_cast<std::size_t>(most);
-        };
+    auto const at = [&](std::size_t floor) {
+        return floor * powers + static_cast<std::size_t>(most);
+    };
+    std::vector<MoveAtlas::Trial const*> known(reach.links.size(), nullptr);
+    auto& offers = reach.pending[static_cast<std::size_t>(most)];
+    if (std::includes(made.begin(), made.end(), crystal_places.begin(), crystal_places.end())) {
+        std::vector<char> emptied(count, 0);
+        for (int const node : made) {
+            Floor const floor = floor_of(Node{node});
+            auto const charted = reach.floors.find(floor.value());
+            if (charted != reach.floors.end() && crystal_floors.count(floor) == 0) {
+                emptied[charted->second] = 1;
+            }
+        }
         std::vector<std::size_t> lost;
         for (std::size_t f = 0; f < count; ++f) {
             int const toward = reach.toward[at(f)];
@@ -451,7 +460,16 @@ bool CrystalSearch::retabulate(MoveAtlas::Reach reach) {
             reach.fewest[at(f)] = MoveAtlas::Reach::kFar;
             reach.toward[at(f)] = -1;
         }
-        Offers offers(static_cast<std::size_t>(most) + 1);
+        // The offers still pending stand (one into a floor no longer settled
+        // is dropped when taken), but for the crystals' own of those taken.
+        offers.resize(static_cast<std::size_t>(most) + 1);
+        std::vector<MoveAtlas::Reach::Offer>& seeds = offers[0].sure;
+        seeds.erase(std::remove_if(seeds.begin(), seeds.end(),
+                                   [&](MoveAtlas::Reach::Offer const& offer) {
+                                       return offer.link == MoveAtlas::Reach::kNoLink &&
+                                              emptied[static_cast<std::size_t>(offer.floor)] != 0;
+                                   }),
+                    seeds.end());
         for (std::size_t const f : lost) {
             for (std::size_t i = reach.first_out[f]; i < reach.first_out[f + 1]; ++i) {
                 std::size_t const l = reach.out[i];
@@ -463,19 +481,27 @@ bool CrystalSearch::retabulate(MoveAtlas::Reach reach) {
                 if (trial.check == MoveAtlas::Trial::Check::Fails) continue;
                 int const total = there + cost(trial);
                 if (total > most) continue;
-                Offer const offer{static_cast<int>(f), static_cast<int>(l)};
-                if (trial.check == MoveAtlas::Trial::Check::Holds) {
-                    offers[static_cast<std::size_t>(total)].sure.push_back(offer);
-                } else {
-                    offers[static_cast<std::size_t>(total)].unsure.push_back(offer);
-                }
+                MoveAtlas::Reach::Offer const offer{static_cast<int>(f), static_cast<int>(l)};
+                MoveAtlas::Reach::Bucket& bucket = offers[static_cast<std::size_t>(total)];
+                (trial.check == MoveAtlas::Trial::Check::Holds ? bucket.sure : bucket.unsure)
+                    .push_back(offer);
             }
         }
-        if (!spread(reach, most, offers, known)) return false;
+    } else {
+        offers.assign(static_cast<std::size_t>(most) + 1, {});
+        for (std::size_t f = 0; f < count; ++f) {
+            reach.fewest[at(f)] = MoveAtlas::Reach::kFar;
+            reach.toward[at(f)] = -1;
+        }
+        for (Floor const floor : crystal_floors) {
+            auto const charted = reach.floors.find(floor.value());
+            if (charted != reach.floors.end()) {
+                offers[0].sure.push_back(
+                    {static_cast<int>(charted->second), MoveAtlas::Reach::kNoLink});
+            }
+        }
     }
-    reach.crystals = crystal_places;
-    atlas.set_reach(std::move(reach));
-    return true;
+    made = crystal_places;
 }
 
 // What the atlas knows of a link's program, looked up once.
@@ -491,34 +517,41 @@ int CrystalSearch::cost(MoveAtlas::Trial const& trial) {
     return trial.check == MoveAtlas::Trial::Check::Holds ? int{trial.most} : int{trial.boosts};
 }
 
-// Settles floors with `most` boosts from the offers: a floor is settled by
-// the cheapest offer of a link into a settled floor, counted flown once until
-// taken. Only then is it checked, and if it fails or fires more it is put
-// back, so that only moves of the fewest-boost chains are checked. Among
-// offers as cheap, those known to hold are taken first. False when stopped.
-bool CrystalSearch::spread(MoveAtlas::Reach& reach, int most, Offers& offers,
-                           std::vector<MoveAtlas::Trial const*>& known) {
+// Settles floors with `most` boosts from the offers pending, until floor
+// `goal` is settled or every floor is: a floor is settled by the cheapest
+// offer of a link into a settled floor, counted flown once until taken. Only
+// then is it checked, and if it fails or fires more it is offered again, so
+// that only moves of the fewest-boost chains are checked. Among offers as
+// cheap, those known to hold are taken first. False when stopped, with the
+// offers left as they were.
+bool CrystalSearch::spread(MoveAtlas::Reach& reach, int most,
+                           std::vector<MoveAtlas::Trial const*>& known, std::size_t goal) {
+    using Reach = MoveAtlas::Reach;
     auto const powers = static_cast<std::size_t>(reach.power) + 1;
     auto const at = [&](std::size_t floor) {
         return floor * powers + static_cast<std::size_t>(most);
     };
-    for (int boosts = 0; boosts <= most; ++boosts) {
-        Bucket& bucket = offers[static_cast<std::size_t>(boosts)];
+    std::vector<Reach::Bucket>& offers = reach.pending[static_cast<std::size_t>(most)];
+    for (int boosts = 0; boosts <= most && !offers.empty(); ++boosts) {
+        Reach::Bucket& bucket = offers[static_cast<std::size_t>(boosts)];
         while (!bucket.sure.empty() || !bucket.unsure.empty()) {
-            std::vector<Offer>& from = bucket.sure.empty() ? bucket.unsure : bucket.sure;
-            Offer const offer = from.back();
-            from.pop_back();
+            std::vector<Reach::Offer>& from = bucket.sure.empty() ? bucket.unsure : bucket.sure;
+            Reach::Offer const offer = from.back();
             auto const floor = static_cast<std::size_t>(offer.floor);
-            if (reach.fewest[at(floor)] != MoveAtlas::Reach::kFar) continue;
+            if (reach.fewest[at(floor)] != Reach::kFar) {
+                from.pop_back();
+                continue;
+            }
             int toward = offer.floor;
-            if (offer.link != kNoLink) {
+            if (offer.link != Reach::kNoLink) {
                 auto const l = static_cast<std::size_t>(offer.link);
-                MoveAtlas::Reach::Link const& link = reach.links[l];
+                Reach::Link const& link = reach.links[l];
                 MoveAtlas::Trial const& trial = this->known(link, known[l]);
                 if (trial.check == MoveAtlas::Trial::Check::Unknown) {
                     if (stopped()) return false;
                     checked(link.node, link.program);
                 }
+                from.pop_back();
                 if (trial.check == MoveAtlas::Trial::Check::Fails) continue;
                 auto const to = static_cast<std::size_t>(link.to);
                 int const total = reach.fewest[at(to)] + cost(trial);
@@ -528,29 +561,29 @@ bool CrystalSearch::spread(MoveAtlas::Reach& reach, int most, Offers& offers,
                     continue;
                 }
                 toward = reach.toward[at(to)];
+            } else {
+                from.pop_back();
             }
             reach.fewest[at(floor)] = static_cast<std::uint8_t>(boosts);
             reach.toward[at(floor)] = toward;
             for (std::size_t i = reach.first_in[floor]; i < reach.first_in[floor + 1]; ++i) {
                 std::size_t const l = reach.in[i];
-                MoveAtlas::Reach::Link const& link = reach.links[l];
+                Reach::Link const& link = reach.links[l];
                 if (link.power > most) continue;
-                if (reach.fewest[at(static_cast<std::size_t>(link.from))] !=
-                    MoveAtlas::Reach::kFar) {
+                if (reach.fewest[at(static_cast<std::size_t>(link.from))] != Reach::kFar) {
                     continue;
                 }
                 MoveAtlas::Trial const& trial = this->known(link, known[l]);
                 if (trial.check == MoveAtlas::Trial::Check::Fails) continue;
                 int const total = boosts + cost(trial);
                 if (total > most) continue;
-                Offer const next{link.from, static_cast<int>(l)};
-                if (trial.check == MoveAtlas::Trial::Check::Holds) {
-                    offers[static_cast<std::size_t>(total)].sure.push_back(next);
-                } else {
-                    offers[static_cast<std::size_t>(total)].unsure.push_back(next);
-                }
+                Reach::Bucket& next = offers[static_cast<std::size_t>(total)];
+                (trial.check == MoveAtlas::Trial::Check::Holds ? next.sure : next.unsure)
+                    .push_back({link.from, static_cast<int>(l)});
             }
+            if (floor == goal) return true;
         }
     }
+    offers.clear();
     return true;
 }

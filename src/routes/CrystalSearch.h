@@ -78,21 +78,10 @@ private:
     int rest(Floor floor) const;
     bool seen_whole(Floor floor, int boosts) const;
     bool tabulate(std::vector<int> const& places);
-    bool retabulate(MoveAtlas::Reach reach);
-    // Offers of a floor to settle, by the link into a settled floor (kNoLink:
-    // a floor holding a crystal), in buckets by boosts.
-    static constexpr int kNoLink = -1;
-    struct Offer {
-        int floor = 0;
-        int link = kNoLink;
-    };
-    struct Bucket {
-        std::vector<Offer> sure;    // links known to hold
-        std::vector<Offer> unsure;  // the others
-    };
-    using Offers = std::vector<Bucket>;
-    bool spread(MoveAtlas::Reach& reach, int most, Offers& offers,
-                std::vector<MoveAtlas::Trial const*>& known);
+    void retabulate(MoveAtlas::Reach& reach, int most);
+    static constexpr std::size_t kNoGoal = static_cast<std::size_t>(-1);
+    bool spread(MoveAtlas::Reach& reach, int most, std::vector<MoveAtlas::Trial const*>& known,
+                std::size_t goal);
     MoveAtlas::Trial const& known(MoveAtlas::Reach::Link const& link,
                                   MoveAtlas::Trial const*& cached);
     static int cost(MoveAtlas::Trial const& trial);

@@ -26,6 +26,8 @@ std::size_t MoveAtlas::places() const { return trials.size(); }
 
 MoveAtlas::Reach const* MoveAtlas::reach() const { return answers ? &*answers : nullptr; }
 
+MoveAtlas::Reach* MoveAtlas::reach() { return answers ? &*answers : nullptr; }
+
 void MoveAtlas::set_reach(Reach reach) { answers = std::move(reach); }
 
 void MoveAtlas::forget_reach() { answers.reset(); }

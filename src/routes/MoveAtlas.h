@@ -59,9 +59,11 @@ public:
             int power = 0;  // the least a look tries it with
         };
 
-        int power = -1;             // the chart's; looks with more are not answered
-        std::vector<int> crystals;  // the crystals' standing places, sorted
-        std::vector<int> places;    // the standing places the chart reached
+        int power = -1;  // the chart's; looks with more are not answered
+        // By power: the crystals' standing places its answers were worked
+        // out for, sorted.
+        std::vector<std::vector<int>> crystals;
+        std::vector<int> places;  // the standing places the chart reached
         // The floors those places lie on, by name: their index below.
         std::unordered_map<int, std::size_t> floors;
         std::vector<Link> links;
@@ -79,9 +81,26 @@ public:
         // the chart did not reach fires, or kFar when more than the power:
         // a chain that goes beyond costs no less.
         std::vector<std::uint8_t> beyond;
+        // A floor offered to be settled by a link into a settled floor
+        // (kNoLink: one holding a crystal), among the offers of one count of
+        // boosts: those known to hold, and the others.
+        static constexpr int kNoLink = -1;
+        struct Offer {
+            int floor = 0;
+            int link = kNoLink;
+        };
+        struct Bucket {
+            std::vector<Offer> sure;
+            std::vector<Offer> unsure;
+        };
+        // By power: the offers still to take, by boosts; none once every
+        // floor is settled. Until then, a floor with kFar may still be
+        // settled.
+        std::vector<std::vector<Bucket>> pending;
     };
     // The answers worked out ahead, if any.
     Reach const* reach() const;
+    Reach* reach();
     void set_reach(Reach reach);
     // The looks then search again, as with no chart.
     void forget_reach();

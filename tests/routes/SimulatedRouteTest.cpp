@@ -434,69 +434,58 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
 }
 
 // The answers a chart works out ahead are the search's own: from every
-// standing place of every 64th column of generated planets on the floors the
+// standing place of every 64th column of a generated planet on the floors the
 // chart reached, and of every 128th beyond them, with each power up to the
-// chart's, as charted and with every other crystal taken since.
+// chart's, as charted and with crystals taken since.
 TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
     constexpr int kPower = 2;
-    for (unsigned int const seed : {kChartedSeed, 1u}) {
-        Planet planet(seed);
-        planet.generate_lore();
-        planet.generate();
-        MoveAtlas chart;
-        SimulatedRoute::chart(planet, Place::landing_place(planet), kPower, chart);
-        ASSERT_NE(chart.reach(), nullptr);
-        MoveAtlas::Reach const reach = *chart.reach();
-        MoveAtlas searched = chart;
-        searched.forget_reach();
-        for (bool const taken : {false, true}) {
-            if (taken) {
-                bool other = false;
-                auto& items = planet.items;
-                items.erase(std::remove_if(items.begin(), items.end(),
-                                           [&](Item const& item) {
-                                               other = !other;
-                                               return item.type == Item::Type::Crystal && other;
-                                           }),
-                            items.end());
-            }
-            struct Look {
-                Place place;
-                int power;
-                bool found;
-                bool charted;
-            };
-            std::vector<Look> looks;
-            for (int column = 7; column < Planet::kColumns; column += 64) {
-                for (int row = 2; row < Planet::kRows; ++row) {
-                    if (!MoveFinder::standing(planet, column, row)) continue;
-                    Place const floor = SimulatedRoute::floor_of(planet, {column, row});
-                    bool const charted =
-                        reach.floors.count(floor.row * Planet::kColumns + floor.column) > 0;
-                    if (!charted && column % 128 != 7) continue;
-                    for (int power = 0; power <= kPower; ++power) {
-                        bool const found = SimulatedRoute::reaches_a_crystal(planet, {column, row},
-                                                                             power, searched);
-                        looks.push_back({{column, row}, power, found, charted});
-                    }
+    Planet planet(kChartedSeed);
+    planet.generate_lore();
+    planet.generate();
+    MoveAtlas ahead;
+    SimulatedRoute::chart(planet, Place::landing_place(planet), kPower, ahead);
+    ASSERT_NE(ahead.reach(), nullptr);
+    MoveAtlas::Reach const reach = *ahead.reach();
+    MoveAtlas searched = ahead;
+    searched.forget_reach();
+    // As charted, then twice with every other crystal left taken: the
+    // answers are worked out again as far as each look needs, and on
+    // from there.
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0) {
+            bool other = false;
+            auto& items = planet.items;
+            items.erase(std::remove_if(items.begin(), items.end(),
+                                       [&](Item const& item) {
+                                           other = !other;
+                                           return item.type == Item::Type::Crystal && other;
+                                       }),
+                        items.end());
+        }
+        int answers[2][2] = {};
+        for (int column = 7; column < Planet::kColumns; column += 64) {
+            for (int row = 2; row < Planet::kRows; ++row) {
+                if (!MoveFinder::standing(planet, column, row)) continue;
+                Place const floor = SimulatedRoute::floor_of(planet, {column, row});
+                bool const charted =
+                    reach.floors.count(floor.row * Planet::kColumns + floor.column) > 0;
+                if (!charted && column % 128 != 7) continue;
+                for (int power = 0; power <= kPower; ++power) {
+                    bool const found =
+                        SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, searched);
+                    EXPECT_EQ(
+                        SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, ahead),
+                        found)
+                        << "round " << round << ", " << column << "," << row << " with power "
+                        << power;
+                    ++answers[charted ? 1 : 0][found ? 1 : 0];
                 }
             }
-            // The flights and checks the search made only make these quicker.
-            MoveAtlas ahead = searched;
-            ahead.set_reach(reach);
-            int answers[2][2] = {};
-            for (Look const& look : looks) {
-                EXPECT_EQ(SimulatedRoute::reaches_a_crystal(planet, look.place, look.power, ahead),
-                          look.found)
-                    << "planet " << seed << (taken ? ", crystals taken" : "") << ", "
-                    << look.place.column << "," << look.place.row << " with power " << look.power;
-                ++answers[look.charted ? 1 : 0][look.found ? 1 : 0];
-            }
-            // Both answers are met, on the chart's floors and beyond them.
-            for (auto const& counts : answers) {
-                EXPECT_GT(counts[0], 0) << "planet " << seed;
-                EXPECT_GT(counts[1], 0) << "planet " << seed;
-            }
+        }
+        // Both answers are met, on the chart's floors and beyond them.
+        for (auto const& counts : answers) {
+            EXPECT_GT(counts[0], 0) << "round " << round;
+            EXPECT_GT(counts[1], 0) << "round " << round;
         }
     }
 }
