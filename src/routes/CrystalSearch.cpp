@@ -461,7 +461,8 @@ void CrystalSearch::retabulate(MoveAtlas::Reach& reach, int most) {
             reach.toward[at(f)] = -1;
         }
         // The offers still pending stand (one into a floor no longer settled
-        // is dropped when taken), but for the crystals' own of those taken.
+        // is dropped unchecked when taken), but for the crystals' own of
+        // those taken.
         offers.resize(static_cast<std::size_t>(most) + 1);
         std::vector<MoveAtlas::Reach::Offer>& seeds = offers[0].sure;
         seeds.erase(std::remove_if(seeds.begin(), seeds.end(),
@@ -546,6 +547,12 @@ bool CrystalSearch::spread(MoveAtlas::Reach& reach, int most,
             if (offer.link != Reach::kNoLink) {
                 auto const l = static_cast<std::size_t>(offer.link);
                 Reach::Link const& link = reach.links[l];
+                auto const to = static_cast<std::size_t>(link.to);
+                // Into a floor that lost its answer since it was offered.
+                if (reach.fewest[at(to)] == Reach::kFar) {
+                    from.pop_back();
+                    continue;
+                }
                 MoveAtlas::Trial const& trial = this->known(link, known[l]);
                 if (trial.check == MoveAtlas::Trial::Check::Unknown) {
                     if (stopped()) return false;
@@ -553,7 +560,6 @@ bool CrystalSearch::spread(MoveAtlas::Reach& reach, int most,
                 }
                 from.pop_back();
                 if (trial.check == MoveAtlas::Trial::Check::Fails) continue;
-                auto const to = static_cast<std::size_t>(link.to);
                 int const total = reach.fewest[at(to)] + cost(trial);
                 if (total != boosts) {
                     if (total <= most)
