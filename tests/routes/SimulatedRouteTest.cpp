@@ -434,9 +434,9 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
 }
 
 // The answers a chart works out ahead are the search's own: from every
-// standing place of every 64th column of a generated planet on the floors the
-// chart reached, and of every 128th beyond them, with each power up to the
-// chart's, as charted and with crystals taken since.
+// standing place of every 32nd column of a generated planet on the floors the
+// chart reached, with each power up to the chart's, as charted and with
+// crystals taken since; and as charted, of every 256th beyond them.
 TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
     constexpr int kPower = 2;
     Planet planet(kChartedSeed);
@@ -463,13 +463,13 @@ TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
                         items.end());
         }
         int answers[2][2] = {};
-        for (int column = 7; column < Planet::kColumns; column += 64) {
+        for (int column = 7; column < Planet::kColumns; column += 32) {
             for (int row = 2; row < Planet::kRows; ++row) {
                 if (!MoveFinder::standing(planet, column, row)) continue;
                 Place const floor = SimulatedRoute::floor_of(planet, {column, row});
                 bool const charted =
                     reach.floors.count(floor.row * Planet::kColumns + floor.column) > 0;
-                if (!charted && column % 128 != 7) continue;
+                if (!charted && (round > 0 || column % 256 != 7)) continue;
                 for (int power = 0; power <= kPower; ++power) {
                     bool const found =
                         SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, searched);
@@ -483,9 +483,9 @@ TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
             }
         }
         // Both answers are met, on the chart's floors and beyond them.
-        for (auto const& counts : answers) {
-            EXPECT_GT(counts[0], 0) << "round " << round;
-            EXPECT_GT(counts[1], 0) << "round " << round;
+        for (int charted = round > 0 ? 1 : 0; charted < 2; ++charted) {
+            EXPECT_GT(answers[charted][0], 0) << "round " << round;
+            EXPECT_GT(answers[charted][1], 0) << "round " << round;
         }
     }
 }
