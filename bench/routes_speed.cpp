@@ -2,6 +2,7 @@
 #include "routes/Place.h"
 #include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
+#include "world/TileGrid.h"
 
 #include "ThreadCpu.h"
 
@@ -63,18 +64,27 @@ BENCHMARK(Routes_SimulatedRouteOverPlanetBuild)->Unit(benchmark::kMillisecond)->
 // full power, on the chart a planet screen draws from its landing place.
 // The worst place counts, not the median: `worst_cpu_ms` is the most thread
 // CPU time one look took, `median_cpu_ms` the median, `over_2ms` the share of
-// looks over 2 ms.
+// looks over 2 ms; the `charted_` ones the same over the looks from floors the
+// chart reached (`charted` their share), which read the answers it worked out
+// ahead. `chart_cpu_ms` is the CPU time of the three charts, one after the
+// other; `taken_worst_cpu_ms` and `taken_median_cpu_ms` those of the first look
+// after a crystal is taken, from where it lay.
 void Routes_LookFromAnyPlace(benchmark::State& state) {
     constexpr int kPower = 10;
+    constexpr int kTaken = 6;
     std::vector<std::unique_ptr<Planet>> planets;
     std::vector<MoveAtlas> charts;
     for (unsigned int seed : {1u, 3u, 9u}) {
         planets.push_back(std::make_unique<Planet>(seed, Planet::kBuilt));
-        charts.emplace_back();
-        SimulatedRoute::chart(*planets.back(), Place::landing_place(*planets.back()), kPower,
-                              charts.back());
     }
+    double const charting = ThreadCpu::ms();
+    for (auto const& planet : planets) {
+        charts.emplace_back();
+        SimulatedRoute::chart(*planet, Place::landing_place(*planet), kPower, charts.back());
+    }
+    double const chart_ms = ThreadCpu::ms() - charting;
     std::vector<double> look_ms;
+    std::vector<double> charted_ms;
     for (auto _ : state) {
         for (std::size_t p = 0; p < planets.size(); ++p) {
             Planet const& planet = *planets[p];
@@ -90,18 +100,58 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
                             SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, atlas);
                         look_ms.push_back(ThreadCpu::ms() - start);
                         benchmark::DoNotOptimize(found);
+                        Place const floor = SimulatedRoute::floor_of(planet, {column, row});
+                        MoveAtlas::Reach const* const reach = charts[p].reach();
+                        if (reach != nullptr &&
+                            reach->floors.count(TileGrid::node(floor.column, floor.row)) > 0) {
+                            charted_ms.push_back(look_ms.back());
+                        }
                     }
                 }
             }
         }
     }
+    auto const over_2ms = [](std::vector<double> const& ms) {
+        return static_cast<double>(
+                   std::count_if(ms.begin(), ms.end(), [](double one) { return one > 2; })) /
+               static_cast<double>(ms.size());
+    };
     state.counters["worst_cpu_ms"] = *std::max_element(look_ms.begin(), look_ms.end());
     state.counters["median_cpu_ms"] = ThreadCpu::median(look_ms);
-    state.counters["over_2ms"] =
-        static_cast<double>(
-            std::count_if(look_ms.begin(), look_ms.end(), [](double ms) { return ms > 2; })) /
-        static_cast<double>(look_ms.size());
+    state.counters["over_2ms"] = over_2ms(look_ms);
+    if (!charted_ms.empty()) {
+        state.counters["charted_worst_cpu_ms"] =
+            *std::max_element(charted_ms.begin(), charted_ms.end());
+        state.counters["charted_median_cpu_ms"] = ThreadCpu::median(charted_ms);
+        state.counters["charted_over_2ms"] = over_2ms(charted_ms);
+    }
+    state.counters["charted"] =
+        static_cast<double>(charted_ms.size()) / static_cast<double>(look_ms.size());
+
+    // The first look after each crystal a short route from the landing place
+    // collects is taken, from where it lay with full power: the answers are
+    // worked out again for the crystals left.
+    std::vector<double> taken_ms;
+    for (std::size_t p = 0; p < planets.size(); ++p) {
+        Planet planet = *planets[p];
+        MoveAtlas atlas = charts[p];
+        SimulatedRoute::Limits limits;
+        limits.enough = kTaken;
+        SimulatedRoute const route(planet, Place::landing_place(planet), limits);
+        for (Place const& crystal : route.crystals()) {
+            planet.take_item(Planet::kTileSize * (crystal.column + 0.5),
+                             Planet::kTileSize * (crystal.row + 1.0) - 1);
+            double const start = ThreadCpu::ms();
+            bool const found = SimulatedRoute::reaches_a_crystal(
+                planet, {crystal.column, crystal.row + 1}, kPower, atlas);
+            taken_ms.push_back(ThreadCpu::ms() - start);
+            benchmark::DoNotOptimize(found);
+        }
+    }
+    state.counters["taken_worst_cpu_ms"] = *std::max_element(taken_ms.begin(), taken_ms.end());
+    state.counters["taken_median_cpu_ms"] = ThreadCpu::median(taken_ms);
     state.counters["looks"] = static_cast<double>(look_ms.size());
+    state.counters["chart_cpu_ms"] = chart_ms;
 }
 BENCHMARK(Routes_LookFromAnyPlace)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -2,6 +2,8 @@
 
 #include "world/Planet.h"
 
+#include <utility>
+
 MoveAtlas::Trial& MoveAtlas::trial(int node, int program) {
     std::vector<Trial>& place = trials[node];
     auto const index = static_cast<std::size_t>(program);
@@ -22,9 +24,10 @@ int& MoveAtlas::floor_name(int node) {
 
 std::size_t MoveAtlas::places() const { return trials.size(); }
 
-MoveAtlas::Lead const* MoveAtlas::lead(int floor) const {
-    auto const found = leads.find(floor);
-    return found == leads.end() ? nullptr : &found->second;
-}
+MoveAtlas::Reach const* MoveAtlas::reach() const { return answers ? &*answers : nullptr; }
 
-void MoveAtlas::set_lead(int floor, Lead const& lead) { leads[floor] = lead; }
+MoveAtlas::Reach* MoveAtlas::reach() { return answers ? &*answers : nullptr; }
+
+void MoveAtlas::set_reach(Reach reach) { answers = std::move(reach); }
+
+void MoveAtlas::forget_reach() { answers.reset(); }

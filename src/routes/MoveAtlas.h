@@ -2,17 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 // What the moves of one planet's tiles were found to do, kept from one look
 // for a crystal within reach to the next: for a standing place and a
 // program, where it ended flown once and whether it held at every frame rate
-// and start. Every entry is a pure function of the tiles, so an answer worked
-// out with the atlas is the same however much it already holds; it is only
-// quicker. Places are nodes (row * Planet::kColumns + column), programs their
-// index among SimulatedRoute::programs, whose list for fewer boosts begins
-// the list for more.
+// and start; and the answers a chart worked out ahead, with the crystals they
+// were worked out for. Every entry is a pure function of the tiles (and those
+// crystals), so an answer worked out with the atlas is the same however much
+// it already holds; it is only quicker. Places are nodes (row * Planet::kColumns + column),
+// programs their index among SimulatedRoute::programs, whose list for fewer boosts begins the list
+// for more.
 class MoveAtlas {
 public:
     struct Trial {
@@ -41,19 +43,70 @@ public:
     // The places with a trial.
     std::size_t places() const;
 
-    // A move from a floor that holds, fires no boost and presses nothing but
-    // the jump: the first of a chain toward a crystal.
-    struct Lead {
-        int node = -1;     // the place it leaves
-        int program = -1;  // its index
-        int to = -1;       // the floor it ends on
+    // Whether a crystal is within reach from each floor a chart reached,
+    // worked out ahead for the crystals lying on the planet then: a look from
+    // such a floor reads its answer here (see CrystalSearch).
+    struct Reach {
+        static constexpr std::uint8_t kFar = 255;
+
+        // A program from a place charted that ends on another floor, flown
+        // once; floors by index, -1 for one beyond the chart.
+        struct Link {
+            int from = 0;
+            int to = 0;
+            int node = 0;
+            int program = 0;
+            int power = 0;  // the least a look tries it with
+        };
+
+        int power = -1;  // the chart's; looks with more are not answered
+        // By power: the crystals' standing places its answers were worked
+        // out for, sorted.
+        std::vector<std::vector<int>> crystals;
+        std::vector<int> places;  // the standing places the chart reached
+        // The floors those places lie on, by name: their index below.
+        std::unordered_map<int, std::size_t> floors;
+        std::vector<Link> links;
+        // The links into each floor (`in` from first_in[f] to
+        // first_in[f + 1]) and out of it, by index.
+        std::vector<std::size_t> first_in, in, first_out, out;
+        // For each floor and each power p up to the chart's (at index
+        // floor * (power + 1) + p): the fewest boosts a chain of moves that
+        // hold and that a look with p tries fires to a floor holding a
+        // crystal, or kFar when more than p.
+        std::vector<std::uint8_t> fewest;
+        // The same, the floor holding a crystal that chain ends on, or -1.
+        std::vector<int> toward;
+        // For each floor, at least the boosts a chain of moves to a floor
+        // the chart did not reach fires, or kFar when more than the power:
+        // a chain that goes beyond costs no less.
+        std::vector<std::uint8_t> beyond;
+        // A floor offered to be settled by a link into a settled floor
+        // (kNoLink: one holding a crystal), among the offers of one count of
+        // boosts: those known to hold, and the others.
+        static constexpr int kNoLink = -1;
+        struct Offer {
+            int floor = 0;
+            int link = kNoLink;
+        };
+        struct Bucket {
+            std::vector<Offer> sure;
+            std::vector<Offer> unsure;
+        };
+        // By power: the offers still to take, by boosts; none once every
+        // floor is settled. Until then, a floor with kFar may still be
+        // settled.
+        std::vector<std::vector<Bucket>> pending;
     };
-    // The lead from a floor (by its name), if charted.
-    Lead const* lead(int floor) const;
-    void set_lead(int floor, Lead const& lead);
+    // The answers worked out ahead, if any.
+    Reach const* reach() const;
+    Reach* reach();
+    void set_reach(Reach reach);
+    // The looks then search again, as with no chart.
+    void forget_reach();
 
 private:
     std::unordered_map<int, std::vector<Trial>> trials;
-    std::unordered_map<int, Lead> leads;
+    std::optional<Reach> answers;
     std::vector<int> floor_names;
 };

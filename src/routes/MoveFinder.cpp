@@ -107,7 +107,9 @@ MoveFinder::MoveFinder(Planet const& planet, MoveAtlas& atlas, int max_boosts)
     : planet(planet), atlas(atlas), family(SimulatedRoute::programs(planet.gravity(), max_boosts)) {
     double const rise = Player::kJumpVelocity * Player::kJumpVelocity / (2 * planet.gravity());
     jump_rows = static_cast<int>(std::ceil(rise / kTile)) + 2;
-    boost_rows = static_cast<int>(std::ceil((max_boosts + 1) * rise / kTile)) + 2;
+    for (int boosts = 0; boosts <= std::max(max_boosts, 0); ++boosts) {
+        boost_rows.push_back(static_cast<int>(std::ceil((boosts + 1) * rise / kTile)) + 2);
+    }
     unsigned int const frame = SimulatedRoute::frame_patterns()[0][0];
     parents.assign(family.size(), kNone);
     for (std::size_t j = 0; j < family.size(); ++j) {
@@ -152,14 +154,35 @@ SimulatedRoute::Move MoveFinder::kind_of(MoveProgram const& program, int boosts)
 // `rows` rows above them. From an even floor under open air no move ends
 // anywhere a walk does not, so no program is tried there.
 bool MoveFinder::eventful(int column, int row, int d, int span, int rows) const {
+    return clear_above(column, row, d, span, rows) <= rows;
+}
+
+// The lowest row of rock above the open floor ahead (as in `eventful`), up to
+// `rows` (rows + 1 when there is none); 0 at an edge or another floor.
+int MoveFinder::clear_above(int column, int row, int d, int span, int rows) const {
     for (int k = -1; k <= span; ++k) {
+        if (!Place::standing(planet, column + d * k, row)) return 0;
+    }
+    int lowest = rows + 1;
+    for (int k = -1; k <= span && lowest > 3; ++k) {
         int const c = column + d * k;
-        if (!Place::standing(planet, c, row)) return true;
-        for (int up = 3; up <= rows; ++up) {
-            if (solid(planet, c, row - up)) return true;
+        for (int up = 3; up < lowest; ++up) {
+            if (solid(planet, c, row - up)) {
+                lowest = up;
+                break;
+            }
         }
     }
-    return false;
+    return lowest;
+}
+
+int MoveFinder::boosting_power(int column, int row, int direction) const {
+    int const rock = clear_above(column, row, direction, 8, boost_rows.back());
+    int const most = static_cast<int>(boost_rows.size()) - 1;
+    for (int boosts = 0; boosts <= most; ++boosts) {
+        if (rock <= boost_rows[static_cast<std::size_t>(boosts)]) return boosts;
+    }
+    return most + 1;
 }
 
 // Flies a program once, at the first frame pattern from the middle of
@@ -195,10 +218,10 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     double const middle = kTile * column + kTile * 0.5;
     double const feet = kTile * row;
     int const target = floor(TileGrid::column(to), TileGrid::row(to));
-    int const left = TileGrid::column(target);
-    int const floor_row = TileGrid::row(target);
-    int span = 1;
-    while (span < kColumns && standing(planet, left + span, floor_row)) ++span;
+    FloorExtent const extent =
+        FloorExtent::of(planet, {TileGrid::column(target), TileGrid::row(target)});
+    int const left = extent.left.column;
+    int const span = extent.width;
     // The feet stand on the floor while they reach over it.
     edge_from = kTile * left - Player::kFeetHalfWidth;
     edge_span = span == kColumns ? 0 : kTile * span + 2.0 * Player::kFeetHalfWidth;
@@ -283,8 +306,8 @@ std::vector<MoveFinder::Edge> MoveFinder::moves_from(int column, int row, int bu
                                                      bool remember) {
     bool const ahead[2] = {eventful(column, row, -1, 4, jump_rows),
                            eventful(column, row, 1, 4, jump_rows)};
-    bool const above[2] = {eventful(column, row, -1, 8, boost_rows),
-                           eventful(column, row, 1, 8, boost_rows)};
+    bool const above[2] = {eventful(column, row, -1, 8, boost_rows.back()),
+                           eventful(column, row, 1, 8, boost_rows.back())};
     std::vector<Edge> moves;
     for (int const step : {-1, 1}) {
         if (Place::standing(planet, column + step, row)) {

@@ -73,8 +73,14 @@ public:
 
     static SimulatedRoute::Move kind_of(MoveProgram const& program, int boosts);
 
+    // The fewest boosts a finder may fire for moves_from to try the programs
+    // that press for boosts from standing place (column, row) heading
+    // `direction`; more than this finder's when it never would.
+    int boosting_power(int column, int row, int direction) const;
+
 private:
     bool eventful(int column, int row, int d, int span, int rows) const;
+    int clear_above(int column, int row, int d, int span, int rows) const;
     bool try_move(std::size_t index, int column, int row, int left, int right, int budget,
                   Edge& edge);
     bool ends_on(MoveProgram::Outcome const& outcome, int target, int budget, int& boosts);
@@ -94,9 +100,10 @@ private:
     std::vector<MoveProgram::Record> records;
     std::vector<char> recorded;
     // Rows above a standing place that can matter to its moves: a full
-    // jump's rise and two for the body, and the same with every boost.
+    // jump's rise and two for the body, and the same with each count of
+    // boosts up to this finder's.
     int jump_rows = 0;
-    int boost_rows = 0;
+    std::vector<int> boost_rows;
     Player scratch;
     // A flight's frames and record, and its frames with some swapped between
     // 16 and 17 ms and the record up to them (see holds).

@@ -93,7 +93,9 @@ public:
     SimulatedRoute(Planet const& planet, Place start, Limits const& limits);
 
     // Whether a player standing at `place` (or landing there) with `power`
-    // boosts left can still collect a crystal: a route collecting one.
+    // boosts left can still collect a crystal: a chain of moves that hold,
+    // firing at most `power` boosts in all, to a place holding one (see
+    // CrystalSearch).
     static bool reaches_a_crystal(Planet const& planet, Place place, int power);
     // The same, flying only what `atlas` does not know yet, and keeping it
     // there. The atlas belongs to the planet's tiles as they are now. Gives
@@ -101,8 +103,10 @@ public:
     static bool reaches_a_crystal(Planet const& planet, Place place, int power, MoveAtlas& atlas,
                                   std::atomic<bool> const* stop = nullptr);
     // Flies into `atlas` every move from every standing place a player at
-    // `place` with `power` boosts left can reach: what any later look for a
-    // crystal from those places asks. Gives up as soon as `stop` is set.
+    // `place` with `power` boosts left can reach, and works out ahead the
+    // answer of a look from each of their floors with each power up to
+    // `power`, for the crystals lying there now: a later look from those
+    // places reads it. Gives up as soon as `stop` is set.
     static void chart(Planet const& planet, Place place, int power, MoveAtlas& atlas,
                       std::atomic<bool> const* stop = nullptr);
 

@@ -4,6 +4,7 @@
 #include "actors/PlayerCommands.h"
 #include "routes/FloorExtent.h"
 #include "routes/MoveAtlas.h"
+#include "routes/MoveFinder.h"
 #include "routes/MoveProgram.h"
 #include "support/SdlAudio.h"
 #include "support/TilePicture.h"
@@ -415,6 +416,63 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
     // Both answers are met.
     EXPECT_GT(found, 0);
     EXPECT_LT(found, looks);
+}
+
+// The answers a chart works out ahead are the search's own: from every
+// standing place of every 32nd column of a generated planet on the floors the
+// chart reached, with each power up to the chart's, as charted and with
+// crystals taken since; and as charted, of every 256th beyond them.
+TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
+    constexpr int kPower = 2;
+    Planet planet(kChartedSeed);
+    planet.generate_lore();
+    planet.generate();
+    MoveAtlas ahead;
+    SimulatedRoute::chart(planet, Place::landing_place(planet), kPower, ahead);
+    ASSERT_NE(ahead.reach(), nullptr);
+    MoveAtlas::Reach const reach = *ahead.reach();
+    MoveAtlas searched = ahead;
+    searched.forget_reach();
+    // As charted, then twice with every other crystal left taken: the
+    // answers are worked out again as far as each look needs, and on
+    // from there.
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0) {
+            bool other = false;
+            auto& items = planet.items;
+            items.erase(std::remove_if(items.begin(), items.end(),
+                                       [&](Item const& item) {
+                                           other = !other;
+                                           return item.type == Item::Type::Crystal && other;
+                                       }),
+                        items.end());
+        }
+        int answers[2][2] = {};
+        for (int column = 7; column < Planet::kColumns; column += 32) {
+            for (int row = 2; row < Planet::kRows; ++row) {
+                if (!MoveFinder::standing(planet, column, row)) continue;
+                Place const floor = SimulatedRoute::floor_of(planet, {column, row});
+                bool const charted =
+                    reach.floors.count(floor.row * Planet::kColumns + floor.column) > 0;
+                if (!charted && (round > 0 || column % 256 != 7)) continue;
+                for (int power = 0; power <= kPower; ++power) {
+                    bool const found =
+                        SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, searched);
+                    EXPECT_EQ(
+                        SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, ahead),
+                        found)
+                        << "round " << round << ", " << column << "," << row << " with power "
+                        << power;
+                    ++answers[charted ? 1 : 0][found ? 1 : 0];
+                }
+            }
+        }
+        // Both answers are met, on the chart's floors and beyond them.
+        for (int charted = round > 0 ? 1 : 0; charted < 2; ++charted) {
+            EXPECT_GT(answers[charted][0], 0) << "round " << round;
+            EXPECT_GT(answers[charted][1], 0) << "round " << round;
+        }
+    }
 }
 
 // A flight asked to give up on landing back on the floor it began on ends
