@@ -56,6 +56,18 @@ public:
     // The choice, worked out here. `stop` gives up with candidate 0 unrouted.
     static Choice choose(unsigned int value, int ask, int floor, int candidates = kCandidates,
                          std::atomic<bool> const* stop = nullptr);
+    // Among candidates short of the ask: whether one collecting `count` is
+    // preferred to the one kept so far, collecting `kept` (-1: none yet).
+    // Those that keep the floor come first, the fewest of them first; then
+    // the most of the others. On a tie the earlier stays.
+    static bool prefers(int count, int kept, int floor);
+    // The steps of choose(), for a caller that routes candidates its own way
+    // (several at once): routes candidate k into `tried`, false when `stop`
+    // was set meanwhile; then, candidate by candidate in order, whether k
+    // ends the scan, keeping in `best` what the rule prefers.
+    static bool scan_candidate(unsigned int value, int ask, int k, Choice& tried,
+                               std::atomic<bool> const* stop = nullptr);
+    static bool keep(Choice&& tried, int ask, int floor, Choice& best);
 
     // Starts the scan on a thread of its own.
     PlanetScan(unsigned int value, int ask, int floor, int candidates = kCandidates);
@@ -79,11 +91,6 @@ private:
     // Below the frames, as the planet screen's chart.
     static constexpr int kNice = 10;
 
-    // Routes candidate k into `tried`; false when `stop` was set meanwhile.
-    static bool scan_candidate(unsigned int value, int ask, int k, Choice& tried,
-                               std::atomic<bool> const* stop);
-    // Whether candidate k ends the scan, keeping in `best` what the rule prefers.
-    static bool keep(Choice&& tried, int ask, int floor, Choice& best, Choice& floored);
     void run(int candidates) noexcept;
 
     unsigned int const value_;
