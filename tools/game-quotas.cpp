@@ -4,8 +4,10 @@
 // at most K candidates), and the planet screen built on its choice gives the
 // quota; the game then goes on as if exactly the quota was collected. With
 // --jobs J, J candidates are routed at once and the rule takes them in order,
-// so the choice is the same; the scan's time is then what one thread would
-// have spent on the candidates the ship's scan routes.
+// so the choice is the same; each candidate the ship's scan routes is named
+// on the error stream with the crystals its route collects (up to the ask).
+// A scan's time is the processor time of one thread: with J, what one thread
+// would have spent on those candidates.
 //
 //   game-quotas [--planets P] [--candidates K] [--jobs J] SEED...
 
@@ -18,8 +20,9 @@
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -80,8 +83,12 @@ GameState fly_ship(Game& game, GameState const& state) {
     return ship->get_game_state();
 }
 
-double seconds_since(std::chrono::steady_clock::time_point begun) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+// The processor time of the calling thread, so a loaded machine does not
+// count the time others took.
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 // The ship's choice, with `jobs` candidates routed at once; `scan_s` gets the
@@ -92,9 +99,9 @@ PlanetScan::Choice scan(GameState const& landing, Options const& options, double
     int const candidates = static_cast<int>(options.candidates);
     scan_s = 0;
     if (options.jobs <= 1) {
-        auto const begun = std::chrono::steady_clock::now();
+        double const begun = thread_seconds();
         PlanetScan::Choice choice = PlanetScan::choose(value, ask, landing.quota, candidates);
-        scan_s = seconds_since(begun);
+        scan_s = thread_seconds() - begun;
         return choice;
     }
     PlanetScan::Choice best;
@@ -103,16 +110,19 @@ PlanetScan::Choice scan(GameState const& landing, Options const& options, double
         std::vector<PlanetScan::Choice> tried(static_cast<std::size_t>(batch));
         std::vector<double> took(tried.size(), 0);
         std::vector<std::thread> threads;
+        threads.reserve(tried.size());
         for (int i = 0; i < batch; ++i)
             threads.emplace_back([&, i] {
-                auto const begun = std::chrono::steady_clock::now();
+                double const begun = thread_seconds();
                 PlanetScan::scan_candidate(value, ask, first + i,
                                            tried[static_cast<std::size_t>(i)]);
-                took[static_cast<std::size_t>(i)] = seconds_since(begun);
+                took[static_cast<std::size_t>(i)] = thread_seconds() - begun;
             });
         for (std::thread& thread : threads) thread.join();
         for (std::size_t i = 0; i < tried.size(); ++i) {
             scan_s += took[i];
+            std::fprintf(stderr, "  candidate %d: %d crystals, %.2f s\n", tried[i].candidate,
+                         tried[i].route.count(), took[i]);
             if (PlanetScan::keep(std::move(tried[i]), ask, landing.quota, best)) {
                 best.value = value;
                 return best;
