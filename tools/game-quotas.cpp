@@ -2,9 +2,14 @@
 // for each game seed, the ship is flown through its messages and warp, the
 // scan is run for the value it leaves for the planet (with --candidates K,
 // at most K candidates), and the planet screen built on its choice gives the
-// quota; the game then goes on as if exactly the quota was collected.
+// quota; the game then goes on as if exactly the quota was collected. With
+// --jobs J, J candidates are routed at once and the rule takes them in order,
+// so the choice is the same; each candidate the ship's scan routes is named
+// on the error stream with the crystals its route collects (up to the ask).
+// A scan's time is the processor time of one thread: with J, what one thread
+// would have spent on those candidates.
 //
-//   game-quotas [--planets P] [--candidates K] SEED...
+//   game-quotas [--planets P] [--candidates K] [--jobs J] SEED...
 
 #include "engine/Game.h"
 #include "engine/HeadlessDevices.h"
@@ -15,11 +20,13 @@
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,6 +34,7 @@ namespace {
 struct Options {
     unsigned int planets = 25;
     unsigned int candidates = PlanetScan::kCandidates;
+    unsigned int jobs = 1;
     std::vector<unsigned int> seeds;
 };
 
@@ -34,14 +42,16 @@ bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
         std::uint64_t value = 0;
-        if ((arg == "--planets" || arg == "--candidates") && i + 1 < argc) {
+        if ((arg == "--planets" || arg == "--candidates" || arg == "--jobs") && i + 1 < argc) {
             std::string const error = parse_unsigned(argv[++i], 1, 1000, value);
             if (!error.empty()) {
                 std::fprintf(stderr, "%s %s: %s\n", arg.c_str(), argv[i], error.c_str());
                 return false;
             }
-            (arg == "--planets" ? options.planets : options.candidates) =
-                static_cast<unsigned int>(value);
+            unsigned int& option = arg == "--planets"      ? options.planets
+                                   : arg == "--candidates" ? options.candidates
+                                                           : options.jobs;
+            option = static_cast<unsigned int>(value);
         } else {
             std::string const error = parse_unsigned(arg, 0, UINT32_MAX, value);
             if (!error.empty()) {
@@ -73,6 +83,56 @@ GameState fly_ship(Game& game, GameState const& state) {
     return ship->get_game_state();
 }
 
+// The processor time of the calling thread, so a loaded machine does not
+// count the time others took.
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The ship's choice, with `jobs` candidates routed at once; `scan_s` gets the
+// time one thread would have spent.
+PlanetScan::Choice scan(GameState const& landing, Options const& options, double& scan_s) {
+    unsigned int const value = landing.next_planet_value();
+    int const ask = landing.required_crystals();
+    int const candidates = static_cast<int>(options.candidates);
+    scan_s = 0;
+    if (options.jobs <= 1) {
+        double const begun = thread_seconds();
+        PlanetScan::Choice choice = PlanetScan::choose(value, ask, landing.quota, candidates);
+        scan_s = thread_seconds() - begun;
+        return choice;
+    }
+    PlanetScan::Choice best;
+    for (int first = 0; first < candidates; first += static_cast<int>(options.jobs)) {
+        int const batch = std::min(static_cast<int>(options.jobs), candidates - first);
+        std::vector<PlanetScan::Choice> tried(static_cast<std::size_t>(batch));
+        std::vector<double> took(tried.size(), 0);
+        std::vector<std::thread> threads;
+        threads.reserve(tried.size());
+        for (int i = 0; i < batch; ++i)
+            threads.emplace_back([&, i] {
+                double const begun = thread_seconds();
+                PlanetScan::scan_candidate(value, ask, first + i,
+                                           tried[static_cast<std::size_t>(i)]);
+                took[static_cast<std::size_t>(i)] = thread_seconds() - begun;
+            });
+        for (std::thread& thread : threads) thread.join();
+        for (std::size_t i = 0; i < tried.size(); ++i) {
+            scan_s += took[i];
+            std::fprintf(stderr, "  candidate %d: %d crystals, %.2f s\n", tried[i].candidate,
+                         tried[i].route.count(), took[i]);
+            if (PlanetScan::keep(std::move(tried[i]), ask, landing.quota, best)) {
+                best.value = value;
+                return best;
+            }
+        }
+    }
+    best.value = value;
+    return best;
+}
+
 std::vector<Visit> play(Game& game, unsigned int seed, Options const& options) {
     std::vector<Visit> visits;
     GameState state(seed);
@@ -80,12 +140,7 @@ std::vector<Visit> play(Game& game, unsigned int seed, Options const& options) {
         GameState const landing = fly_ship(game, state);
         Visit visit;
         visit.ask = landing.required_crystals();
-        auto const begun = std::chrono::steady_clock::now();
-        PlanetScan::Choice choice =
-            PlanetScan::choose(landing.next_planet_value(), visit.ask, landing.quota,
-                               static_cast<int>(options.candidates));
-        visit.scan_s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        PlanetScan::Choice choice = scan(landing, options, visit.scan_s);
         // A whole planet: on the heap.
         auto const planet = std::make_unique<PlanetScreen>(landing, std::move(choice));
         visit.quota = planet->get_quota();
@@ -109,7 +164,7 @@ std::vector<Visit> play(Game& game, unsigned int seed, Options const& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--planets P] [--candidates K] SEED...\n",
+        std::fprintf(stderr, "usage: %s [--planets P] [--candidates K] [--jobs J] SEED...\n",
                      argc > 0 ? argv[0] : "game-quotas");
         return 2;
     }

@@ -44,31 +44,33 @@ bool PlanetScan::scan_candidate(unsigned int value, int ask, int k, Choice& trie
     return stop == nullptr || !stop->load();
 }
 
-bool PlanetScan::keep(Choice&& tried, int ask, int floor, Choice& best, Choice& floored) {
+bool PlanetScan::prefers(int count, int kept, int floor) {
+    if (kept < 0) return true;
+    // A floor of none would keep a planet with nothing to collect.
+    int const least = std::max(floor, 1);
+    bool const keeps = count >= least;
+    if (keeps != (kept >= least)) return keeps;
+    return keeps ? count < kept : count > kept;
+}
+
+bool PlanetScan::keep(Choice&& tried, int ask, int floor, Choice& best) {
     int const count = tried.route.count();
     if (count >= ask) {
         best = std::move(tried);
         return true;
     }
-    // A floor of none would keep a planet with nothing to collect.
-    if (!floored.planet && count >= std::max(floor, 1)) {
-        floored = std::move(tried);
-        return false;
-    }
-    if (!best.planet || count > best.route.count()) best = std::move(tried);
+    if (prefers(count, best.planet ? best.route.count() : -1, floor)) best = std::move(tried);
     return false;
 }
 
 PlanetScan::Choice PlanetScan::choose(unsigned int value, int ask, int floor, int candidates,
                                       std::atomic<bool> const* stop) {
     Choice best;
-    Choice floored;
     for (int k = 0; k < std::max(candidates, 1); ++k) {
         Choice tried;
         if (!scan_candidate(value, ask, k, tried, stop)) break;
-        if (keep(std::move(tried), ask, floor, best, floored)) return best;
+        if (keep(std::move(tried), ask, floor, best)) break;
     }
-    if (floored.planet) return floored;
     best.value = value;
     return best;
 }
@@ -90,7 +92,6 @@ PlanetScan::PlanetScan(unsigned int value, int ask, int floor, int candidates)
 void PlanetScan::run(int candidates) noexcept {
     try {
         Choice best;
-        Choice floored;
         bool met = false;
         for (int k = 0; !met && k < std::max(candidates, 1);) {
             unsigned int seen = 0;
@@ -104,10 +105,9 @@ void PlanetScan::run(int candidates) noexcept {
             // A pause while it was in hand: the same candidate again.
             if (!scan_candidate(value_, ask_, k, tried, &interrupt) || pauses.load() != seen)
                 continue;
-            met = keep(std::move(tried), ask_, floor_, best, floored);
+            met = keep(std::move(tried), ask_, floor_, best);
             ++k;
         }
-        if (!met && floored.planet) best = std::move(floored);
         best.value = value_;
         promise.set_value(std::move(best));
     } catch (...) {

@@ -44,35 +44,43 @@ TEST(PlanetScan, TheFirstCandidateThatMeetsTheAskElseTheOneThatCollectsMost) {
     EXPECT_EQ(alone.route.count(), first);
 }
 
-// When none meets the ask, the first that keeps the quota of the planet
-// before (the floor) wins over a later one that collects more; only when
-// none keeps it does the one that collects most.
-TEST(PlanetScan, WhenNoneMeetsTheAskTheFirstThatKeepsTheFloorIsTaken) {
-    int const ask = 40;
-    int const first =
-        PlanetScan::route(*std::make_unique<Planet>(kValue, Planet::kBuilt), ask).count();
-    int const second =
-        PlanetScan::route(
-            *std::make_unique<Planet>(PlanetScan::candidate_seed(kValue, 1), Planet::kBuilt), ask)
-            .count();
-    ASSERT_LT(first, ask);
-    ASSERT_LT(second, ask);
-    ASSERT_NE(first, second);
-    int const lower = std::min(first, second);
-    int const higher = std::max(first, second);
-    int const low_one = first < second ? 0 : 1;
+// Among candidates short of the ask: those that keep the quota of the planet
+// before (the floor) first, the fewest of them, so the next planet's floor
+// stays as low as it may; when none keeps it, the one that collects most.
+TEST(PlanetScan, ShortOfTheAskTheFewestThatKeepTheFloorElseTheMost) {
     struct Case {
-        int floor;
-        int candidate;
         int count;
+        int kept;
+        int floor;
+        bool prefers;
     };
-    for (Case const& c : {Case{lower, 0, first}, Case{higher, 1 - low_one, higher},
-                          Case{higher + 1, 1 - low_one, higher}}) {
-        SCOPED_TRACE(c.floor);
-        PlanetScan::Choice const chosen = PlanetScan::choose(kValue, ask, c.floor, 2);
-        EXPECT_EQ(chosen.candidate, c.candidate);
-        EXPECT_EQ(chosen.route.count(), c.count);
+    for (Case const& c : {
+             Case{0, -1, 50, true},    // anything over none
+             Case{40, 60, 30, true},   // both keep the floor: fewer
+             Case{60, 40, 30, false},  //
+             Case{30, 40, 30, true},   // exactly the floor keeps it
+             Case{30, 29, 30, true},   // keeping it over collecting more
+             Case{29, 30, 30, false},  //
+             Case{20, 10, 30, true},   // neither keeps it: more
+             Case{10, 20, 30, false},  //
+             Case{40, 40, 30, false},  // ties: the earlier stays
+             Case{20, 20, 30, false},  //
+             Case{1, 0, 0, true},      // a floor of none: some crystals at least
+             Case{2, 1, 0, false},     //
+         }) {
+        SCOPED_TRACE(testing::Message() << c.count << " over " << c.kept << ", floor " << c.floor);
+        EXPECT_EQ(PlanetScan::prefers(c.count, c.kept, c.floor), c.prefers);
     }
+}
+
+// The same through real candidates: kValue's first four collect 3, 8, 41
+// and 17 (none 50); over a floor of 10 the ship takes the fourth, not the
+// first that keeps it (41) nor the most.
+TEST(PlanetScan, ThroughRealCandidatesTheFewestThatKeepTheFloorIsTaken) {
+    PlanetScan::Choice const chosen = PlanetScan::choose(kValue, 50, 10, 4);
+    EXPECT_EQ(chosen.candidate, 3);
+    EXPECT_EQ(chosen.route.count(), 17);
+    EXPECT_EQ(chosen.seed, PlanetScan::candidate_seed(kValue, 3));
 }
 
 // Beside the frames, paused and resumed while a candidate is in hand, and
