@@ -224,7 +224,7 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     int const span = extent.width;
     // The feet stand on the floor while they reach over it.
     edge_from = kTile * left - Player::kFeetHalfWidth;
-    edge_span = span == kColumns ? 0 : kTile * span + 2.0 * Player::kFeetHalfWidth;
+    edge_span = span == Planet::kColumns ? 0 : kTile * span + 2.0 * Player::kFeetHalfWidth;
     // The middle first, then outwards to both ends of the tolerance.
     std::vector<double> starts = {0.0};
     for (double dx = SimulatedRoute::kStartSpacing; dx <= SimulatedRoute::kTolerance;
