@@ -1,3 +1,4 @@
+#include "routes/FloorExtent.h"
 #include "routes/MoveAtlas.h"
 #include "routes/Place.h"
 #include "routes/SimulatedRoute.h"
@@ -100,7 +101,7 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
                             SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, atlas);
                         look_ms.push_back(ThreadCpu::ms() - start);
                         benchmark::DoNotOptimize(found);
-                        Place const floor = SimulatedRoute::floor_of(planet, {column, row});
+                        Place const floor = FloorExtent::of(planet, {column, row}).left;
                         MoveAtlas::Reach const* const reach = charts[p].reach();
                         if (reach != nullptr &&
                             reach->floors.count(TileGrid::node(floor.column, floor.row)) > 0) {

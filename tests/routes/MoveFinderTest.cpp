@@ -1,3 +1,4 @@
+#include "routes/FloorExtent.h"
 #include "routes/MoveFinder.h"
 
 #include "actors/Player.h"
@@ -47,12 +48,10 @@ class MixedFramesTest : public ::testing::TestWithParam<Missed> {};
 // Such a move now fails the check the route counts its moves by.
 TEST_P(MixedFramesTest, AMoveThatAMixBreaksDoesNotHold) {
     Missed const& missed = GetParam();
-    Planet planet(missed.seed);
-    planet.generate_lore();
-    planet.generate();
-    Place const floor = SimulatedRoute::floor_of(planet, missed.to);
+    Planet planet(missed.seed, Planet::kBuilt);
+    Place const floor = FloorExtent::of(planet, missed.to).left;
     auto const ends_there = [&](MoveProgram::Outcome const& end) {
-        return end.stands && SimulatedRoute::floor_of(planet, {end.column, end.row}) == floor;
+        return end.stands && FloorExtent::of(planet, {end.column, end.row}).left == floor;
     };
     double const middle = 16 * missed.from.column + 8;
     double const feet = 16 * missed.from.row;

@@ -424,9 +424,7 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
 // crystals taken since; and as charted, of every 256th beyond them.
 TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
     constexpr int kPower = 2;
-    Planet planet(kChartedSeed);
-    planet.generate_lore();
-    planet.generate();
+    Planet planet(kChartedSeed, Planet::kBuilt);
     MoveAtlas ahead;
     SimulatedRoute::chart(planet, Place::landing_place(planet), kPower, ahead);
     ASSERT_NE(ahead.reach(), nullptr);
@@ -450,8 +448,8 @@ TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
         int answers[2][2] = {};
         for (int column = 7; column < Planet::kColumns; column += 32) {
             for (int row = 2; row < Planet::kRows; ++row) {
-                if (!MoveFinder::standing(planet, column, row)) continue;
-                Place const floor = SimulatedRoute::floor_of(planet, {column, row});
+                if (!Place::standing(planet, column, row)) continue;
+                Place const floor = FloorExtent::of(planet, {column, row}).left;
                 bool const charted =
                     reach.floors.count(floor.row * Planet::kColumns + floor.column) > 0;
                 if (!charted && (round > 0 || column % 256 != 7)) continue;
