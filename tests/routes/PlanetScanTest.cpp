@@ -73,13 +73,13 @@ TEST(PlanetScan, ShortOfTheAskTheFewestThatKeepTheFloorElseTheMost) {
     }
 }
 
-// The same through real candidates: kValue's first four collect 3, 8, 41
-// and 17 (none 50); over a floor of 10 the ship takes the fourth, not the
-// first that keeps it (41) nor the most.
+// The same through real candidates: kValue's first four collect 3, 10, 42
+// and 21 (none 50); over a floor of 11 the ship takes the fourth, not the
+// first that keeps it (42) nor the most.
 TEST(PlanetScan, ThroughRealCandidatesTheFewestThatKeepTheFloorIsTaken) {
-    PlanetScan::Choice const chosen = PlanetScan::choose(kValue, 50, 10, 4);
+    PlanetScan::Choice const chosen = PlanetScan::choose(kValue, 50, 11, 4);
     EXPECT_EQ(chosen.candidate, 3);
-    EXPECT_EQ(chosen.route.count(), 17);
+    EXPECT_EQ(chosen.route.count(), 21);
     EXPECT_EQ(chosen.seed, PlanetScan::candidate_seed(kValue, 3));
 }
 
