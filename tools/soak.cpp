@@ -14,6 +14,7 @@
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
 #include "screens/TitleScreen.h"
+#include "world/Planet.h"
 
 #include <cstddef>
 
@@ -116,9 +117,14 @@ private:
 // The heap may differ by this much from one planet to the next (their items
 // and creatures differ), and grow by this much while one screen is current
 // (caches of images and sounds filling on first use, and the window's
-// picture, which full-screen makes larger: 3.5 MB at 1024 x 896).
+// picture, which full-screen makes larger: 3.5 MB at 1024 x 896), besides
+// the work beside the frames: the next planet's scan holds the planet it
+// keeps and the one it builds (4 MB each) with their routes, and the chart
+// its atlas. How far that work has got when the heap is measured depends on
+// the machine, so all of it is allowed for.
 constexpr std::size_t kPlanetSlack = 24u << 20;
-constexpr std::size_t kScreenSlack = 8u << 20;
+constexpr std::size_t kBackgroundSlack = 2 * sizeof(Planet) + (8u << 20);
+constexpr std::size_t kScreenSlack = (8u << 20) + kBackgroundSlack;
 // A screen's heap is first measured this long after it became current.
 constexpr std::uint64_t kSettleTime = 10000;
 
