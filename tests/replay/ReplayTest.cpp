@@ -146,16 +146,23 @@ TEST(Replay, AQuitKeyOrButtonStopsAWatchedReplay) {
             ASSERT_TRUE(game.step());
         ASSERT_NE(dynamic_cast<PlanetScreen*>(game.current_screen()), nullptr);
     };
+    // One frame of the replay: the steps that wait for the screen's answer
+    // (as long as the machine takes to work it out) take none.
+    auto const frame = [&game] {
+        for (int wait = 0; wait < 60000 && !game.current_screen()->ready(); ++wait)
+            if (!game.step()) return false;
+        return game.step();
+    };
     ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
     push_key(SDL_SCANCODE_ESCAPE, true);
     push_pad_button(SDL_CONTROLLER_BUTTON_START);
     past_the_title();
     int frames = 1;
-    while (frames < 70 && game.step()) ++frames;
+    while (frames < 70 && frame()) ++frames;
     EXPECT_EQ(frames, 70);
     EXPECT_FALSE(player.stopped());
     push_key(SDL_SCANCODE_Q, true);
-    while (game.step()) ++frames;
+    while (frame()) ++frames;
     EXPECT_TRUE(player.stopped());
     EXPECT_EQ(frames, 70);
 
@@ -166,9 +173,9 @@ TEST(Replay, AQuitKeyOrButtonStopsAWatchedReplay) {
     game.set_frame_source(&watched);
     ASSERT_TRUE(game.start(new TitleScreen(reader.seed())));
     past_the_title();
-    for (frames = 1; frames < 5 && game.step();) ++frames;
+    for (frames = 1; frames < 5 && frame();) ++frames;
     push_pad_button(SDL_CONTROLLER_BUTTON_GUIDE);
-    while (game.step()) ++frames;
+    while (frame()) ++frames;
     EXPECT_TRUE(watched.stopped());
     EXPECT_EQ(frames, 5);
 }
