@@ -242,6 +242,23 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
             if (!ends_on(other, target, budget, boosts)) return false;
         }
     }
+    // A hop from a take-off point meets its ledge at a speed its start sets,
+    // and at a steady rate a start a few hundredths of a px from the checked
+    // ones can land elsewhere (seen 0.015 px wide at 240 Hz). So a hop is also
+    // flown at each steady rate from starts 1/128 px apart across the whole
+    // tolerance.
+    if (program.take_off > 0) {
+        constexpr double kHopSpacing = 1.0 / 128;  // px
+        for (unsigned int const steady : {4u, 7u, 16u, 17u, 33u}) {
+            std::vector<unsigned int> const frames = {steady};
+            for (double dx = -SimulatedRoute::kTolerance; dx <= SimulatedRoute::kTolerance;
+                 dx += kHopSpacing) {
+                MoveProgram::Outcome const other =
+                    program.fly(planet, scratch, middle + dx, feet, frames);
+                if (!ends_on(other, target, budget, boosts)) return false;
+            }
+        }
+    }
     for (Sample const& sample : samples()) {
         double const x = middle + sample.offset;
         bool const swapping = !sample.swaps.empty();

@@ -106,4 +106,59 @@ INSTANTIATE_TEST_SUITE_P(
                "011110001100110010000010011100100101110010000110111100000011110010000000000011110"
                "1010111111000011100010110001100001100101100001101011111110"}));
 
+// A hop from a take-off point that lands where the route says from every
+// start checked 0.25 px apart at a steady rate, but elsewhere from a start
+// between them, as the bot met it: the planet, the hop, where it began (px
+// from the middle) and the rate.
+struct SteadyMiss {
+    unsigned int seed;
+    Place from;
+    Place to;
+    int direction;
+    int take_off;
+    int hold;
+    double dx;
+    unsigned int frame;
+};
+
+TEST(HopsBetweenTheCheckedStarts, AHopThatAStartBetweenThemBreaksDoesNotHold) {
+    for (SteadyMiss const& missed : {
+             SteadyMiss{2374519430u, {491, 136}, {484, 134}, -1, 18, 24, -0.8992, 4},
+             SteadyMiss{1518887729u, {272, 201}, {252, 226}, -1, 6, 24, -0.976, 4},
+             SteadyMiss{2313696307u, {767, 109}, {783, 111}, 1, 18, 24, 0.976, 4},
+             SteadyMiss{4176077110u, {207, 169}, {212, 167}, 1, 8, 24, 0.856, 4},
+             SteadyMiss{2313696307u, {732, 218}, {720, 225}, -1, 32, 40, 0.8622, 33},
+         }) {
+        SCOPED_TRACE("planet " + std::to_string(missed.seed));
+        Planet const planet(missed.seed, Planet::kBuilt);
+        MoveProgram hop;
+        hop.direction = missed.direction;
+        hop.take_off = missed.take_off;
+        hop.jump = true;
+        hop.hold = missed.hold;
+        hop.before = missed.direction;
+        hop.after = missed.direction;
+        Place const floor = FloorExtent::of(planet, missed.to).left;
+        auto const ends_there = [&](MoveProgram::Outcome const& end) {
+            return end.stands && FloorExtent::of(planet, {end.column, end.row}).left == floor;
+        };
+        double const middle = 16 * missed.from.column + 8;
+        double const feet = 16 * missed.from.row;
+        std::vector<unsigned int> const frames = {missed.frame};
+        Player scratch;
+        for (double dx = -SimulatedRoute::kTolerance; dx <= SimulatedRoute::kTolerance;
+             dx += SimulatedRoute::kStartSpacing) {
+            EXPECT_TRUE(ends_there(hop.fly(planet, scratch, middle + dx, feet, frames))) << dx;
+        }
+        EXPECT_FALSE(ends_there(hop.fly(planet, scratch, middle + missed.dx, feet, frames)));
+
+        MoveAtlas atlas;
+        MoveFinder finder(planet, atlas, SimulatedRoute::kMaxBoosts);
+        int boosts = 0;
+        EXPECT_FALSE(finder.holds(hop, missed.from.column, missed.from.row,
+                                  TileGrid::node(missed.to.column, missed.to.row),
+                                  SimulatedRoute::kMaxBoosts, boosts));
+    }
+}
+
 }  // namespace
