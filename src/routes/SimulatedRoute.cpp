@@ -304,37 +304,31 @@ std::vector<MoveProgram> SimulatedRoute::programs(double gravity, int max_boosts
         for (int const run : kRuns) {
             for (Steer const& steer : kRunning) add(run, kFull, steer);
         }
-        // Hops from a run-up taken off at a point: over a block under a low
-        // ceiling, where the take-off must fall within a few px. The points
-        // are 2 px apart across one column; the same points a column farther
-        // on are those of the next place, with a longer run-up.
-        for (int take_off = 20; take_off < 20 + Planet::kTileSize; take_off += 2) {
-            MoveProgram hop;
-            hop.direction = d;
-            hop.take_off = take_off;
-            hop.jump = true;
-            hop.hold = 40;
-            hop.before = d;
-            hop.after = d;
-            all.push_back(hop);
-        }
-        // Hops let go at once from a short run-up: up a one-tile step under a
+        // Hops from a run-up taken off at points 2 px apart, from `first` up
+        // to `last`, the button held `hold` ms.
+        auto const hops = [&](int first, int last, int hold) {
+            for (int take_off = first; take_off < last; take_off += 2) {
+                MoveProgram hop;
+                hop.direction = d;
+                hop.take_off = take_off;
+                hop.jump = true;
+                hop.hold = hold;
+                hop.before = d;
+                hop.after = d;
+                all.push_back(hop);
+            }
+        };
+        // Over a block under a low ceiling, where the take-off must fall
+        // within a few px: across one column, since the same points a column
+        // farther on are those of the next place, with a longer run-up.
+        hops(20, 20 + Planet::kTileSize, 40);
+        // Let go at once from a short run-up: up a one-tile step under a
         // ceiling three tiles above it, where the feet must clear the step
         // within the 16 px the ceiling leaves. The button let go after 24 ms
         // (about 8 px up) cuts the speed to kJumpCut, which rises
         // kJumpCut^2 / 2g more: 9 px under the heaviest pull (0.0012 px/ms^2),
-        // 24 px under a middling one. The points are 2 px apart, up to where
-        // the hops above begin.
-        for (int take_off = 4; take_off < 20; take_off += 2) {
-            MoveProgram hop;
-            hop.direction = d;
-            hop.take_off = take_off;
-            hop.jump = true;
-            hop.hold = 24;
-            hop.before = d;
-            hop.after = d;
-            all.push_back(hop);
-        }
+        // 24 px under a middling one. Up to where the hops above begin.
+        hops(4, 20, 24);
     }
     // Each boost at the top of the rise before it.
     auto const boost = [&](int n, int d, int run, int before, int turn) {
