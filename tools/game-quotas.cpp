@@ -3,9 +3,10 @@
 // scan is run for the value it leaves for the planet (with --candidates K,
 // at most K candidates), and the planet screen built on its choice gives the
 // quota; the game then goes on as if exactly the quota was collected. With
-// --jobs J, J candidates are routed at once and the rule takes them in order,
-// so the choice is the same; each candidate the ship's scan routes is named
-// on the error stream with the crystals its route collects (up to the ask).
+// --jobs J, J candidates are worked out at once and the rule takes them in
+// order, so the choice is the same; each candidate the ship's scan routes is
+// named on the error stream with the crystals its route collects (up to the
+// ask).
 // A scan's time is the processor time of one thread: with J, what one thread
 // would have spent on those candidates.
 //
@@ -16,6 +17,7 @@
 #include "engine/UnsignedNumber.h"
 #include "input_audio/Input.h"
 #include "routes/PlanetScan.h"
+#include "routes/ScanRule.h"
 #include "screens/GameState.h"
 #include "screens/PlanetScreen.h"
 #include "screens/ShipScreen.h"
@@ -104,9 +106,13 @@ PlanetScan::Choice scan(GameState const& landing, Options const& options, double
         scan_s = thread_seconds() - begun;
         return choice;
     }
+    ScanRule rule(ask, landing.quota, candidates);
     PlanetScan::Choice best;
-    for (int first = 0; first < candidates; first += static_cast<int>(options.jobs)) {
-        int const batch = std::min(static_cast<int>(options.jobs), candidates - first);
+    while (rule.next() != ScanRule::kDone) {
+        // In turn, several at once; the rest (rarely any) one by one.
+        int const first = rule.next();
+        int const batch =
+            rule.in_order() ? std::min(static_cast<int>(options.jobs), candidates - first) : 1;
         std::vector<PlanetScan::Choice> tried(static_cast<std::size_t>(batch));
         std::vector<double> took(tried.size(), 0);
         std::vector<std::thread> threads;
@@ -114,19 +120,18 @@ PlanetScan::Choice scan(GameState const& landing, Options const& options, double
         for (int i = 0; i < batch; ++i)
             threads.emplace_back([&, i] {
                 double const begun = thread_seconds();
-                PlanetScan::scan_candidate(value, ask, first + i,
+                PlanetScan::scan_candidate(value, ask, first + i, rule,
                                            tried[static_cast<std::size_t>(i)]);
                 took[static_cast<std::size_t>(i)] = thread_seconds() - begun;
             });
         for (std::thread& thread : threads) thread.join();
         for (std::size_t i = 0; i < tried.size(); ++i) {
             scan_s += took[i];
-            std::fprintf(stderr, "  candidate %d: %d crystals, %.2f s\n", tried[i].candidate,
-                         tried[i].route.count(), took[i]);
-            if (PlanetScan::keep(std::move(tried[i]), ask, landing.quota, best)) {
-                best.value = value;
-                return best;
+            if (tried[i].routed) {
+                std::fprintf(stderr, "  candidate %d: %d crystals, %.2f s\n", tried[i].candidate,
+                             tried[i].route.count(), took[i]);
             }
+            if (PlanetScan::keep(std::move(tried[i]), rule, best)) break;
         }
     }
     best.value = value;

@@ -33,43 +33,35 @@ SimulatedRoute PlanetScan::route(Planet const& planet, int ask, std::atomic<bool
     return SimulatedRoute(planet, Place::landing_place(planet), limits);
 }
 
-bool PlanetScan::scan_candidate(unsigned int value, int ask, int k, Choice& tried,
-                                std::atomic<bool> const* stop) {
+bool PlanetScan::scan_candidate(unsigned int value, int ask, int k, ScanRule const& rule,
+                                Choice& tried, std::atomic<bool> const* stop) {
     tried = Choice();
     tried.value = value;
     tried.candidate = k;
     tried.seed = candidate_seed(value, k);
     tried.planet = std::make_unique<Planet>(tried.seed, Planet::kBuilt);
-    tried.route = route(*tried.planet, ask, stop);
+    tried.crystals = static_cast<int>(Place::crystal_nodes(*tried.planet).size());
+    if (rule.needs_route(tried.crystals)) {
+        tried.route = route(*tried.planet, ask, stop);
+        tried.routed = true;
+    }
     return stop == nullptr || !stop->load();
 }
 
-bool PlanetScan::prefers(int count, int kept, int floor) {
-    if (kept < 0) return true;
-    // A floor of none would keep a planet with nothing to collect.
-    int const least = std::max(floor, 1);
-    bool const keeps = count >= least;
-    if (keeps != (kept >= least)) return keeps;
-    return keeps ? count < kept : count > kept;
-}
-
-bool PlanetScan::keep(Choice&& tried, int ask, int floor, Choice& best) {
-    int const count = tried.route.count();
-    if (count >= ask) {
-        best = std::move(tried);
-        return true;
-    }
-    if (prefers(count, best.planet ? best.route.count() : -1, floor)) best = std::move(tried);
-    return false;
+bool PlanetScan::keep(Choice&& tried, ScanRule& rule, Choice& best) {
+    int const count = tried.routed ? tried.route.count() : ScanRule::kUnrouted;
+    if (rule.take(tried.crystals, count)) best = std::move(tried);
+    return rule.next() == ScanRule::kDone;
 }
 
 PlanetScan::Choice PlanetScan::choose(unsigned int value, int ask, int floor, int candidates,
                                       std::atomic<bool> const* stop) {
+    ScanRule rule(ask, floor, candidates);
     Choice best;
-    for (int k = 0; k < std::max(candidates, 1); ++k) {
+    while (rule.next() != ScanRule::kDone) {
         Choice tried;
-        if (!scan_candidate(value, ask, k, tried, stop)) break;
-        if (keep(std::move(tried), ask, floor, best)) break;
+        if (!scan_candidate(value, ask, rule.next(), rule, tried, stop)) break;
+        keep(std::move(tried), rule, best);
     }
     best.value = value;
     return best;
@@ -91,9 +83,9 @@ PlanetScan::PlanetScan(unsigned int value, int ask, int floor, int candidates)
 
 void PlanetScan::run(int candidates) noexcept {
     try {
+        ScanRule rule(ask_, floor_, candidates);
         Choice best;
-        bool met = false;
-        for (int k = 0; !met && k < std::max(candidates, 1);) {
+        while (rule.next() != ScanRule::kDone) {
             unsigned int seen = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex);
@@ -103,10 +95,10 @@ void PlanetScan::run(int candidates) noexcept {
             }
             Choice tried;
             // A pause while it was in hand: the same candidate again.
-            if (!scan_candidate(value_, ask_, k, tried, &interrupt) || pauses.load() != seen)
+            if (!scan_candidate(value_, ask_, rule.next(), rule, tried, &interrupt) ||
+                pauses.load() != seen)
                 continue;
-            met = keep(std::move(tried), ask_, floor_, best);
-            ++k;
+            keep(std::move(tried), rule, best);
         }
         best.value = value_;
         promise.set_value(std::move(best));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "routes/ScanRule.h"
 #include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
 
@@ -15,36 +16,38 @@
 // value and k, so the scan draws nothing more. The ship lands on the first
 // candidate whose route from the landing place collects the crystals asked
 // for. If none of them does, on the one that collects fewest among those
-// that collect at least the floor (the quota of the planet before): the
-// quota does not fall when any candidate keeps it, and rises no more than it
-// must, because the next planet must reach it in turn and few routes reach
-// the late asks (about 2 in 100 collect 145 or more). If none keeps the
-// floor, on the one that collects most (the first of those). The choice is a
-// pure function of the value, the ask and the floor, worked out on a thread
-// of its own beside the frames.
+// that collect at least the floor (the quota of the planet before), else on
+// the one that collects most (see ScanRule, which also says which candidates
+// need no route). The choice is a pure function of the value, the ask and
+// the floor, worked out on a thread of its own beside the frames.
 class PlanetScan {
 public:
     // Candidates scanned at most. A candidate whose route meets the ask costs
-    // its build and part of a route; one that does not, its build and a whole
-    // route, about 2 s of one core. From the twentieth planet on few meet the
-    // ask, so a scan there routes them all: over game seeds 7001-7005 (25
-    // planets each) a scan took 40 s of one core a planet on average, 150 s
-    // on planets 21-25 and 252 s at most, and the quota fell 1.2 times a game.
-    // The scan begins on the planet before, once its chart is done, and the
-    // 145 or more crystals such a planet asks for take a player far longer to
-    // collect. Fewer candidates let the quota fall more often: in simulated
-    // games on the routes of 3489 candidates, it falls 1.4 times in 25
-    // planets with 128, 1.6 with 96, 1.9 with 64 and 2.6 with 32.
-    static constexpr int kCandidates = 128;
+    // its build (15 ms) and part of a route; one that does not, its build and
+    // a whole route, about 1 s of one core, unless it holds too few crystals
+    // to matter (see ScanRule). From the twentieth planet on few meet the
+    // ask, so a scan there goes through them all. In simulated games on the
+    // routes of 3489 real candidates, the quota falls 0.90 times in 25
+    // planets with 384 candidates, 1.07 with 256, 1.39 with 128 and 2.6 with
+    // 32; and with the candidates too poor to matter left unrouted, a late
+    // planet's scan routes 77 candidates on average with 384, against 65 with
+    // 128 routing them all. The scan begins on the planet before, once its
+    // chart is done, and the 145 or more crystals such a planet asks for take
+    // a player far longer to collect.
+    static constexpr int kCandidates = 384;
 
     struct Choice {
         // The value drawn, and which candidate was taken.
         unsigned int value = 0;
         int candidate = 0;
         unsigned int seed = 0;
+        // The crystals lying on it, and whether it was routed.
+        int crystals = 0;
+        bool routed = false;
         // Built and generated, as a planet screen would build it.
         std::unique_ptr<Planet> planet;
-        // From the landing place, worked out until it collects the ask.
+        // From the landing place, worked out until it collects the ask; none
+        // when not routed.
         SimulatedRoute route;
     };
 
@@ -57,18 +60,14 @@ public:
     // The choice, worked out here. `stop` gives up with candidate 0 unrouted.
     static Choice choose(unsigned int value, int ask, int floor, int candidates = kCandidates,
                          std::atomic<bool> const* stop = nullptr);
-    // Among candidates short of the ask: whether one collecting `count` is
-    // preferred to the one kept so far, collecting `kept` (-1: none yet).
-    // Those that keep the floor come first, the fewest of them first; then
-    // the most of the others. On a tie the earlier stays.
-    static bool prefers(int count, int kept, int floor);
-    // The steps of choose(), for a caller that routes candidates its own way
-    // (several at once): routes candidate k into `tried`, false when `stop`
-    // was set meanwhile; then, candidate by candidate in order, whether k
-    // ends the scan, keeping in `best` what the rule prefers.
-    static bool scan_candidate(unsigned int value, int ask, int k, Choice& tried,
-                               std::atomic<bool> const* stop = nullptr);
-    static bool keep(Choice&& tried, int ask, int floor, Choice& best);
+    // The steps of choose(), for a caller that works candidates out its own
+    // way (several at once while `rule` takes them in order): builds
+    // candidate k into `tried` and routes it if the rule needs it, false when
+    // `stop` was set meanwhile; then hands what it came to to the rule,
+    // keeping in `best` the one the rule takes. Whether the choice is made.
+    static bool scan_candidate(unsigned int value, int ask, int k, ScanRule const& rule,
+                               Choice& tried, std::atomic<bool> const* stop = nullptr);
+    static bool keep(Choice&& tried, ScanRule& rule, Choice& best);
 
     // Starts the scan on a thread of its own.
     PlanetScan(unsigned int value, int ask, int floor, int candidates = kCandidates);

@@ -1,5 +1,6 @@
 #include "routes/PlanetScan.h"
 
+#include "routes/ScanRule.h"
 #include "world/Planet.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,43 +46,39 @@ TEST(PlanetScan, TheFirstCandidateThatMeetsTheAskElseTheOneThatCollectsMost) {
     EXPECT_EQ(alone.route.count(), first);
 }
 
-// Among candidates short of the ask: those that keep the quota of the planet
-// before (the floor) first, the fewest of them, so the next planet's floor
-// stays as low as it may; when none keeps it, the one that collects most.
-TEST(PlanetScan, ShortOfTheAskTheFewestThatKeepTheFloorElseTheMost) {
-    struct Case {
-        int count;
-        int kept;
-        int floor;
-        bool prefers;
-    };
-    for (Case const& c : {
-             Case{0, -1, 50, true},    // anything over none
-             Case{40, 60, 30, true},   // both keep the floor: fewer
-             Case{60, 40, 30, false},  //
-             Case{30, 40, 30, true},   // exactly the floor keeps it
-             Case{30, 29, 30, true},   // keeping it over collecting more
-             Case{29, 30, 30, false},  //
-             Case{20, 10, 30, true},   // neither keeps it: more
-             Case{10, 20, 30, false},  //
-             Case{40, 40, 30, false},  // ties: the earlier stays
-             Case{20, 20, 30, false},  //
-             Case{1, 0, 0, true},      // a floor of none: some crystals at least
-             Case{2, 1, 0, false},     //
-         }) {
-        SCOPED_TRACE(testing::Message() << c.count << " over " << c.kept << ", floor " << c.floor);
-        EXPECT_EQ(PlanetScan::prefers(c.count, c.kept, c.floor), c.prefers);
-    }
-}
-
-// The same through real candidates: kValue's first four collect 3, 10, 42
-// and 21 (none 50); over a floor of 11 the ship takes the fourth, not the
-// first that keeps it (42) nor the most.
+// Short of the ask, through real candidates: kValue's first four collect 3,
+// 10, 42 and 21 (none 50); over a floor of 11 the ship takes the fourth, not
+// the first that keeps it (42) nor the most.
 TEST(PlanetScan, ThroughRealCandidatesTheFewestThatKeepTheFloorIsTaken) {
     PlanetScan::Choice const chosen = PlanetScan::choose(kValue, 50, 11, 4);
     EXPECT_EQ(chosen.candidate, 3);
     EXPECT_EQ(chosen.route.count(), 21);
     EXPECT_EQ(chosen.seed, PlanetScan::candidate_seed(kValue, 3));
+}
+
+// A candidate holding fewer crystals than the floor is not routed, and is
+// taken only when none routed keeps the floor. kValue's first three hold
+// 159, 162 and 155 crystals: over a floor of 160 only the second is routed at
+// first; it collects 10, so then the others too, the richest first, and the
+// most of all three (42, the third) is taken.
+TEST(PlanetScan, TheCandidatesTooPoorForTheFloorAreRoutedOnlyWhenNoneKeepsIt) {
+    ScanRule rule(200, 160, 3);
+    std::vector<int> routed;
+    PlanetScan::Choice best;
+    while (rule.next() != ScanRule::kDone) {
+        PlanetScan::Choice tried;
+        ASSERT_TRUE(PlanetScan::scan_candidate(kValue, 200, rule.next(), rule, tried));
+        if (tried.routed) {
+            routed.push_back(tried.candidate);
+            EXPECT_LE(tried.route.count(), tried.crystals);
+        }
+        PlanetScan::keep(std::move(tried), rule, best);
+    }
+    PlanetScan::Choice const chosen = PlanetScan::choose(kValue, 200, 160, 3);
+    EXPECT_EQ(routed, (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(chosen.candidate, best.candidate);
+    EXPECT_EQ(chosen.candidate, 2);
+    EXPECT_EQ(chosen.route.count(), 42);
 }
 
 // Beside the frames, paused and resumed while a candidate is in hand, and
