@@ -26,14 +26,15 @@ public:
     // its build (15 ms) and part of a route; one that does not, its build and
     // a whole route, about 1 s of one core, unless it holds too few crystals
     // to matter (see ScanRule). From the twentieth planet on few meet the
-    // ask, so a scan there goes through them all. In simulated games on the
-    // routes of 3489 real candidates, the quota falls 0.90 times in 25
-    // planets with 384 candidates, 1.07 with 256, 1.39 with 128 and 2.6 with
-    // 32; and with the candidates too poor to matter left unrouted, a late
-    // planet's scan routes 77 candidates on average with 384, against 65 with
-    // 128 routing them all. The scan begins on the planet before, once its
-    // chart is done, and the 145 or more crystals such a planet asks for take
-    // a player far longer to collect.
+    // ask, so a scan there goes through many. Over game seeds 7001-7005 (25
+    // planets each) a scan took 39 s of one core a planet on average, 150 s
+    // on planets 21-25 and 348 s at most (with 128 candidates all routed: 40,
+    // 150 and 252 s), and the quota fell 0.6 times a game (1.4 with 128). In
+    // simulated games on the routes of 3489 real candidates it falls 0.90
+    // times in 25 planets with 384, 1.07 with 256, 1.39 with 128 and 2.6 with
+    // 32. The scan begins on the planet before, once its chart is done, and
+    // the 145 or more crystals such a planet asks for take a player far
+    // longer to collect.
     static constexpr int kCandidates = 384;
 
     struct Choice {
