@@ -8,6 +8,7 @@
 #include "engine/UnsignedNumber.h"
 #include "screens/TitleScreen.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -103,19 +104,25 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "autoplay cannot open its window\n");
             return 1;
         }
-        while (game.step()) {
-        }
-        for (Autoplayer::Visit const& visit : player.visits()) {
-            std::printf(
-                "game %d seed %u planet %d %-12s (planet seed %u) quota %d required %d reachable "
-                "%d route %d collected %d missed %d time %.1f s%s%s\n",
-                g + 1, seed, visit.number, visit.name.c_str(), visit.seed, visit.quota,
-                visit.required, visit.reachable, visit.route, visit.collected, visit.missed,
-                visit.time / 1000.0,
-                visit.finished ? "" : " NOT FINISHED: ", visit.trouble.c_str());
-            finished += visit.finished ? 1 : 0;
-        }
-        std::fflush(stdout);
+        // Each planet's line as soon as it is left: a game of many planets
+        // takes a long time.
+        std::size_t told = 0;
+        auto const tell = [&] {
+            for (; told < player.visits().size(); ++told) {
+                Autoplayer::Visit const& visit = player.visits()[told];
+                std::printf(
+                    "game %d seed %u planet %d %-12s (planet seed %u) quota %d required %d "
+                    "reachable %d route %d collected %d missed %d time %.1f s%s%s\n",
+                    g + 1, seed, visit.number, visit.name.c_str(), visit.seed, visit.quota,
+                    visit.required, visit.reachable, visit.route, visit.collected, visit.missed,
+                    visit.time / 1000.0,
+                    visit.finished ? "" : " NOT FINISHED: ", visit.trouble.c_str());
+                std::fflush(stdout);
+                finished += visit.finished ? 1 : 0;
+            }
+        };
+        while (game.step()) tell();
+        tell();
     }
     std::printf("finished %d of %d planets\n", finished, total);
     return finished == total ? 0 : 1;
