@@ -5,16 +5,12 @@
 ScanRule::ScanRule(int ask, int floor, int candidates)
     : ask(ask), floor(floor), candidates(std::max(candidates, 1)) {}
 
-int ScanRule::least() const {
-    // A floor of none would keep a planet with nothing to collect.
-    return std::max(floor, 1);
-}
+int ScanRule::least(int floor) { return std::max(floor, 1); }
 
 bool ScanRule::prefers(int count, int kept, int floor) {
     if (kept < 0) return true;
-    int const least = std::max(floor, 1);
-    bool const keeps = count >= least;
-    if (keeps != (kept >= least)) return keeps;
+    bool const keeps = count >= least(floor);
+    if (keeps != (kept >= least(floor))) return keeps;
     return keeps ? count < kept : count > kept;
 }
 
@@ -26,7 +22,7 @@ int ScanRule::next() const {
 bool ScanRule::in_order() const { return !done && !second; }
 
 bool ScanRule::needs_route(int crystals) const {
-    return second || crystals >= std::min(ask, least());
+    return second || crystals >= std::min(ask, least(floor));
 }
 
 bool ScanRule::take(int crystals, int count) {
@@ -63,7 +59,7 @@ bool ScanRule::take(int crystals, int count) {
 }
 
 void ScanRule::end_first_round() {
-    if (best_count >= least()) {
+    if (best_count >= least(floor)) {
         done = true;
         return;
     }
@@ -87,5 +83,3 @@ void ScanRule::skip_hopeless() {
 }
 
 int ScanRule::chosen() const { return best; }
-
-int ScanRule::chosen_count() const { return best_count; }

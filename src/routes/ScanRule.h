@@ -37,10 +37,8 @@ public:
     // it is now the one the rule takes.
     bool take(int crystals, int count);
 
-    // The candidate taken so far, and what its route collects (kDone and
-    // kUnrouted before any).
+    // The candidate taken so far (kDone before any).
     int chosen() const;
-    int chosen_count() const;
 
     // Among candidates short of the ask: whether one collecting `count` is
     // preferred to the one kept so far, collecting `kept` (-1: none yet).
@@ -51,7 +49,9 @@ public:
     static bool prefers(int count, int kept, int floor);
 
 private:
-    int least() const;
+    // The fewest crystals that keep a floor: a floor of none would keep a
+    // planet with nothing to collect.
+    static int least(int floor);
     void end_first_round();
     void skip_hopeless();
 
