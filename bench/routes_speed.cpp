@@ -82,6 +82,7 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
     for (auto const& planet : planets) {
         charts.emplace_back();
         SimulatedRoute::chart(*planet, Place::landing_place(*planet), kPower, charts.back());
+        SimulatedRoute::chart_planet(*planet, kPower, charts.back());
     }
     double const chart_ms = ThreadCpu::ms() - charting;
     std::vector<double> look_ms;
@@ -132,25 +133,42 @@ void Routes_LookFromAnyPlace(benchmark::State& state) {
     // The first look after each crystal a short route from the landing place
     // collects is taken, from where it lay with full power: the answers are
     // worked out again for the crystals left.
+    // Then the same once the chart has worked its answers out again for the
+    // crystals left, as it does beside the frames after each is taken.
     std::vector<double> taken_ms;
+    std::vector<double> rechart_ms;
+    std::vector<double> recharted_ms;
     for (std::size_t p = 0; p < planets.size(); ++p) {
         Planet planet = *planets[p];
         MoveAtlas atlas = charts[p];
+        MoveAtlas recharted = charts[p];
         SimulatedRoute::Limits limits;
         limits.enough = kTaken;
         SimulatedRoute const route(planet, Place::landing_place(planet), limits);
         for (Place const& crystal : route.crystals()) {
             planet.take_item(Planet::kTileSize * (crystal.column + 0.5),
                              Planet::kTileSize * (crystal.row + 1.0) - 1);
-            double const start = ThreadCpu::ms();
-            bool const found = SimulatedRoute::reaches_a_crystal(
-                planet, {crystal.column, crystal.row + 1}, kPower, atlas);
+            Place const from{crystal.column, crystal.row + 1};
+            double start = ThreadCpu::ms();
+            bool found = SimulatedRoute::reaches_a_crystal(planet, from, kPower, atlas);
             taken_ms.push_back(ThreadCpu::ms() - start);
+            benchmark::DoNotOptimize(found);
+            start = ThreadCpu::ms();
+            SimulatedRoute::rechart(planet, kPower, recharted);
+            rechart_ms.push_back(ThreadCpu::ms() - start);
+            start = ThreadCpu::ms();
+            found = SimulatedRoute::reaches_a_crystal(planet, from, kPower, recharted);
+            recharted_ms.push_back(ThreadCpu::ms() - start);
             benchmark::DoNotOptimize(found);
         }
     }
     state.counters["taken_worst_cpu_ms"] = *std::max_element(taken_ms.begin(), taken_ms.end());
     state.counters["taken_median_cpu_ms"] = ThreadCpu::median(taken_ms);
+    state.counters["rechart_worst_cpu_ms"] =
+        *std::max_element(rechart_ms.begin(), rechart_ms.end());
+    state.counters["rechart_median_cpu_ms"] = ThreadCpu::median(rechart_ms);
+    state.counters["recharted_worst_cpu_ms"] =
+        *std::max_element(recharted_ms.begin(), recharted_ms.end());
     state.counters["looks"] = static_cast<double>(look_ms.size());
     state.counters["chart_cpu_ms"] = chart_ms;
 }

@@ -60,6 +60,7 @@ void BackgroundRoute::begin() {
             else if (power > 0)
                 draw_chart();
             charted.store(true, std::memory_order_release);
+            if (power > 0) keep_up();
         });
     } catch (std::system_error const&) {
         // No thread to be had (a process limit): the same answer, found
@@ -94,28 +95,74 @@ void BackgroundRoute::work(bool charting) noexcept {
     if (charting) draw_chart();
 }
 
-// Charts until done, stepping aside (keeping what it flew) whenever a look
-// wants the atlas, and going on once no look does.
+// Charts from the start, then from everywhere else, until done.
 void BackgroundRoute::draw_chart() {
+    if (!until_done([this] { SimulatedRoute::chart(planet, start, power, atlas, &chart_stop); })) {
+        return;
+    }
+    until_done([this] { SimulatedRoute::chart_planet(planet, power, atlas, &chart_stop); });
+}
+
+// Whenever crystals have been taken since, works the chart's answers out
+// again for those left, until stopped.
+void BackgroundRoute::keep_up() {
+    for (;;) {
+        std::vector<Item> items;
+        {
+            std::unique_lock<std::mutex> lock(asking);
+            looked.wait(lock, [this] {
+                return stop.load(std::memory_order_relaxed) || latest.has_value();
+            });
+            if (stop.load(std::memory_order_relaxed)) return;
+            items = std::move(*latest);
+            latest.reset();
+        }
+        try {
+            Planet now = planet;
+            now.items = std::move(items);
+            if (!until_done([&] { SimulatedRoute::rechart(now, power, atlas, &chart_stop); })) {
+                return;
+            }
+        } catch (...) {
+            // No room for a copy of the planet: the looks work the answers
+            // out themselves, the same.
+            return;
+        }
+    }
+}
+
+// Does a piece of the chart's work until done, stepping aside (keeping what
+// it flew) whenever a look wants the atlas, and going on once no look does.
+// False when stopped for good, or out of room.
+template <typename Work>
+bool BackgroundRoute::until_done(Work const& work) {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(asking);
             looked.wait(lock,
                         [this] { return looks == 0 || stop.load(std::memory_order_relaxed); });
-            if (stop.load(std::memory_order_relaxed)) return;
+            if (stop.load(std::memory_order_relaxed)) return false;
         }
         std::lock_guard<std::mutex> const hold(flying);
         try {
-            SimulatedRoute::chart(planet, start, power, atlas, &chart_stop);
+            work();
         } catch (...) {
             // No room for more of a chart: the looks go on with what there
             // is, to the same answers.
-            return;
+            return false;
         }
-        // Stopped charts leave every trial they made whole; one stopped just
-        // as it ended only charts again what is already known.
-        if (!chart_stop.load(std::memory_order_relaxed)) return;
+        // Stopped work leaves every trial it made whole; work stopped just as
+        // it ended only does again what is already known.
+        if (!chart_stop.load(std::memory_order_relaxed)) return true;
     }
+}
+
+void BackgroundRoute::taken(std::vector<Item> items) {
+    {
+        std::lock_guard<std::mutex> const lock(asking);
+        latest = std::move(items);
+    }
+    looked.notify_all();
 }
 
 void BackgroundRoute::ask_stranded(SimulatedRoute::Place place, int power,

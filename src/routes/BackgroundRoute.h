@@ -21,7 +21,8 @@
 // stops the work and waits only for the current standing place to finish.
 // Once the route is known it goes on to chart the planet's moves (see
 // SimulatedRoute::chart), if asked to, for the looks for a crystal within
-// reach that come later.
+// reach that come later: from the start, then from every standing place,
+// and again whenever crystals are taken, so that a look only reads its answer.
 // A look (ask_stranded) runs on a thread of its own at the frames' priority,
 // since someone waits for it, and the chart pauses meanwhile: at most one of
 // them keeps a core busy. Both fly into one atlas, which only makes either
@@ -64,6 +65,10 @@ public:
     std::optional<bool> stranded_answer() const;
     // The same, waiting for it.
     bool wait_stranded();
+    // Tells the chart that the planet now holds only `items` (crystals were
+    // taken): once it is done, it works its answers out again for those
+    // left, so that a later look only reads them.
+    void taken(std::vector<Item> items);
 
 private:
     // The chart thread's nice value, from 0 (the frames') to 19 (the least share).
@@ -72,6 +77,9 @@ private:
     void begin();
     void work(bool charting) noexcept;
     void draw_chart();
+    void keep_up();
+    template <typename Work>
+    bool until_done(Work const& work);
     void look(SimulatedRoute::Place place, int power, std::vector<Item> const& items) noexcept;
     void end_look();
 
@@ -93,6 +101,8 @@ private:
     std::mutex asking;
     std::condition_variable looked;
     int looks = 0;
+    // The items last told, until the chart takes them up.
+    std::optional<std::vector<Item>> latest;
     std::atomic<bool> chart_stop{false};
 
     // The look last asked for: its answer, once `answered`; and its own stop.

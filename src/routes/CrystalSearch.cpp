@@ -52,12 +52,41 @@ bool CrystalSearch::from(int column, int row) {
 
 void CrystalSearch::chart(int column, int row) {
     start = floor_of(Node{TileGrid::node(column, row)});
+    chart_reached();
+}
+
+void CrystalSearch::chart_planet() {
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            if (!Place::standing(planet, column, row)) continue;
+            Floor const floor = floor_of(Node{TileGrid::node(column, row)});
+            if (!start.valid()) start = floor;
+            reach(floor, 0);
+        }
+    }
+    if (start.valid()) chart_reached();
+}
+
+void CrystalSearch::chart_reached() {
     if (!search(true)) return;
     std::vector<int> places;
     places.reserve(expanded.size());
     for (Node const node : expanded) places.push_back(node.value());
     std::sort(places.begin(), places.end());
     tabulate(places);
+}
+
+void CrystalSearch::rechart() {
+    MoveAtlas::Reach* const reach = atlas.reach();
+    if (reach == nullptr || reach->power != power) return;
+    std::vector<MoveAtlas::Trial const*> known;
+    for (int most = 0; most <= power; ++most) {
+        auto const p = static_cast<std::size_t>(most);
+        if (reach->crystals[p] != crystal_places) retabulate(*reach, most);
+        if (reach->pending[p].empty()) continue;
+        known.assign(reach->links.size(), nullptr);
+        if (!spread(*reach, most, known, kNoGoal)) return;
+    }
 }
 
 bool CrystalSearch::Waiting::operator<(Waiting const& other) const {
@@ -154,7 +183,7 @@ MoveAtlas::Trial const& CrystalSearch::checked(int node, int index) {
             finder.holds(finder.programs()[static_cast<std::size_t>(index)], TileGrid::column(node),
                          TileGrid::row(node), known.to, std::numeric_limits<int>::max(), most);
         known.check = holding ? MoveAtlas::Trial::Check::Holds : MoveAtlas::Trial::Check::Fails;
-        known.most = static_cast<std::uint8_t>(std::min(most, 255));
+        known.most = static_cast<unsigned int>(std::min(most, MoveAtlas::Trial::kMostCounted));
     }
     return known;
 }
@@ -337,11 +366,17 @@ bool CrystalSearch::tabulate(std::vector<int> const& places) {
         reach.floors.emplace(floor_of(Node{node}).value(), reach.floors.size());
     }
     std::vector<MoveProgram> const& family = finder.programs();
+    // Floor by floor, so that the links out of each are together.
+    std::vector<std::pair<int, int>> by_floor;
+    by_floor.reserve(places.size());
     for (int const node : places) {
+        by_floor.emplace_back(static_cast<int>(reach.floors[floor_of(Node{node}).value()]), node);
+    }
+    std::sort(by_floor.begin(), by_floor.end());
+    for (auto const& [from, node] : by_floor) {
         if (stopped()) return false;
         int const column = TileGrid::column(node);
         int const row = TileGrid::row(node);
-        auto const from = static_cast<int>(reach.floors[floor_of(Node{node}).value()]);
         int const boosting[2] = {finder.boosting_power(column, row, -1),
                                  finder.boosting_power(column, row, 1)};
         MoveAtlas::Trial const* const known = atlas.place(node, family.size());
@@ -357,26 +392,26 @@ bool CrystalSearch::tabulate(std::vector<int> const& places) {
             auto const to = reach.floors.find(floor_of(Node{trial.to}).value());
             reach.links.push_back(Link{from,
                                        to == reach.floors.end() ? -1 : static_cast<int>(to->second),
-                                       node, static_cast<int>(index), least});
+                                       node, static_cast<std::uint16_t>(index),
+                                       static_cast<std::uint8_t>(least)});
         }
     }
     std::size_t const count = reach.floors.size();
-    auto const group = [&](std::vector<std::size_t>& first, std::vector<std::size_t>& links,
-                           auto const& key) {
+    auto const first_of = [&](std::vector<std::size_t>& first, auto const& key) {
         first.assign(count + 1, 0);
         for (Link const& link : reach.links) {
             if (key(link) >= 0) ++first[static_cast<std::size_t>(key(link)) + 1];
         }
         for (std::size_t f = 0; f < count; ++f) first[f + 1] += first[f];
-        links.resize(first[count]);
-        std::vector<std::size_t> next(first.begin(), first.end() - 1);
-        for (std::size_t l = 0; l < reach.links.size(); ++l) {
-            int const at = key(reach.links[l]);
-            if (at >= 0) links[next[static_cast<std::size_t>(at)]++] = l;
-        }
     };
-    group(reach.first_in, reach.in, [](Link const& link) { return link.to; });
-    group(reach.first_out, reach.out, [](Link const& link) { return link.from; });
+    first_of(reach.first_out, [](Link const& link) { return link.from; });
+    first_of(reach.first_in, [](Link const& link) { return link.to; });
+    reach.in.resize(reach.first_in[count]);
+    std::vector<std::size_t> next(reach.first_in.begin(), reach.first_in.end() - 1);
+    for (std::size_t l = 0; l < reach.links.size(); ++l) {
+        int const to = reach.links[l].to;
+        if (to >= 0) reach.in[next[static_cast<std::size_t>(to)]++] = static_cast<std::uint32_t>(l);
+    }
 
     std::vector<MoveAtlas::Trial const*> known(reach.links.size(), nullptr);
     auto const powers = static_cast<std::size_t>(power) + 1;
@@ -474,8 +509,7 @@ void CrystalSearch::retabulate(MoveAtlas::Reach& reach, int most) {
                                    }),
                     seeds.end());
         for (std::size_t const f : lost) {
-            for (std::size_t i = reach.first_out[f]; i < reach.first_out[f + 1]; ++i) {
-                std::size_t const l = reach.out[i];
+            for (std::size_t l = reach.first_out[f]; l < reach.first_out[f + 1]; ++l) {
                 MoveAtlas::Reach::Link const& link = reach.links[l];
                 if (link.power > most || link.to < 0) continue;
                 std::uint8_t const there = reach.fewest[at(static_cast<std::size_t>(link.to))];
@@ -517,7 +551,8 @@ MoveAtlas::Trial const& CrystalSearch::known(MoveAtlas::Reach::Link const& link,
 // The boosts a move counts: as many as it fires at most where checked, else
 // as flown once, which it fires at least.
 int CrystalSearch::cost(MoveAtlas::Trial const& trial) {
-    return trial.check == MoveAtlas::Trial::Check::Holds ? int{trial.most} : int{trial.boosts};
+    return trial.check == MoveAtlas::Trial::Check::Holds ? static_cast<int>(trial.most)
+                                                        : static_cast<int>(trial.boosts);
 }
 
 // Settles floors with `most` boosts from the offers pending, until floor

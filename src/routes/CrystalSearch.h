@@ -41,6 +41,14 @@ public:
     // moves that answer needs, and keeps the answers in the atlas. Gives up
     // as soon as `stop` is set.
     void chart(int column, int row);
+    // The same from every standing place of the planet: then a look from
+    // anywhere reads its answer.
+    void chart_planet();
+    // Works out again the chart's answers (with this power) for every
+    // power, for the crystals lying on the planet now, as far as the looks
+    // could need them: then a look from anywhere reads its answer. Gives up
+    // as soon as `stop` is set, leaving what is left to the looks.
+    void rechart();
 
 private:
     // A standing place, as its tile's number (see TileGrid).
@@ -69,6 +77,7 @@ private:
     // Boosts, then moves not yet checked: a chain's cost.
     using Cost = std::pair<int, int>;
 
+    void chart_reached();
     Floor floor_of(Node node);
     Arc& arc(ArcId id);
     Arc const& arc(ArcId id) const;

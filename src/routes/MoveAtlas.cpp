@@ -4,6 +4,9 @@
 
 #include <utility>
 
+static_assert(Planet::kColumns * Planet::kRows <= 1 << 18, "a trial's node has 19 bits");
+static_assert(sizeof(MoveAtlas::Trial) == 4, "a trial takes four bytes");
+
 MoveAtlas::Trial& MoveAtlas::trial(int node, int program) {
     std::vector<Trial>& place = trials[node];
     auto const index = static_cast<std::size_t>(program);

@@ -22,14 +22,22 @@ public:
         static constexpr int kNowhere = -1;
         enum class Check : std::uint8_t { Unknown, Fails, Holds };
 
+        // Boosts are counted up to this; a program presses for no more
+        // than SimulatedRoute::kMaxBoosts, which is less.
+        static constexpr int kMostCounted = 31;
+
         // The node it ended on flown once from the middle of the place, or
-        // kNowhere: back on the floor it left, or not standing still.
-        int to = kUnflown;
-        std::uint8_t boosts = 0;  // fired flown once
+        // kNowhere: back on the floor it left, or not standing still. Every
+        // node fits in 19 bits with a sign.
+        int to : 19;
+        unsigned int boosts : 5;  // fired flown once
         // Whether it ends on that floor at every frame rate and start, and
         // the most boosts it fires over all of them when it does.
-        Check check = Check::Unknown;
-        std::uint8_t most = 0;
+        Check check : 2;
+        unsigned int most : 5;
+
+        // A whole planet's chart holds about two million: four bytes each.
+        Trial() : to(kUnflown), boosts(0), check(Check::Unknown), most(0) {}
     };
 
     // The trial of a program from a place; a new one is unflown.
@@ -51,12 +59,13 @@ public:
 
         // A program from a place charted that ends on another floor, flown
         // once; floors by index, -1 for one beyond the chart.
+        // A whole planet's chart holds about a million.
         struct Link {
             int from = 0;
             int to = 0;
             int node = 0;
-            int program = 0;
-            int power = 0;  // the least a look tries it with
+            std::uint16_t program = 0;
+            std::uint8_t power = 0;  // the least a look tries it with
         };
 
         int power = -1;  // the chart's; looks with more are not answered
@@ -66,10 +75,14 @@ public:
         std::vector<int> places;  // the standing places the chart reached
         // The floors those places lie on, by name: their index below.
         std::unordered_map<int, std::size_t> floors;
+        // By the floor they leave: those out of floor f from first_out[f] to
+        // first_out[f + 1].
         std::vector<Link> links;
-        // The links into each floor (`in` from first_in[f] to
-        // first_in[f + 1]) and out of it, by index.
-        std::vector<std::size_t> first_in, in, first_out, out;
+        std::vector<std::size_t> first_out;
+        // The links into each floor, by index: from in[first_in[f]] to
+        // in[first_in[f + 1]].
+        std::vector<std::size_t> first_in;
+        std::vector<std::uint32_t> in;
         // For each floor and each power p up to the chart's (at index
         // floor * (power + 1) + p): the fewest boosts a chain of moves that
         // hold and that a look with p tries fires to a floor holding a

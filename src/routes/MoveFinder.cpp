@@ -357,7 +357,8 @@ std::vector<MoveFinder::Edge> MoveFinder::moves_from(int column, int row, int bu
                 if (try_move(index, column, row, leaving.left.column, leaving.right(),
                              std::numeric_limits<int>::max(), edge)) {
                     known.to = edge.to;
-                    known.boosts = static_cast<std::uint8_t>(edge.boosts);
+                    known.boosts = static_cast<unsigned int>(
+                        std::min(edge.boosts, MoveAtlas::Trial::kMostCounted));
                 }
             }
             if (known.to == MoveAtlas::Trial::kNowhere || known.boosts > budget) continue;

@@ -380,6 +380,18 @@ void SimulatedRoute::chart(Planet const& planet, Place place, int power, MoveAtl
     CrystalSearch(planet, std::max(power, 0), atlas, stop).chart(place.column, place.row);
 }
 
+void SimulatedRoute::chart_planet(Planet const& planet, int power, MoveAtlas& atlas,
+                                  std::atomic<bool> const* stop) {
+    if (!(planet.gravity() > 0)) return;
+    CrystalSearch(planet, std::max(power, 0), atlas, stop).chart_planet();
+}
+
+void SimulatedRoute::rechart(Planet const& planet, int power, MoveAtlas& atlas,
+                             std::atomic<bool> const* stop) {
+    if (!(planet.gravity() > 0)) return;
+    CrystalSearch(planet, std::max(power, 0), atlas, stop).rechart();
+}
+
 int SimulatedRoute::count() const { return static_cast<int>(crystals_.size()); }
 
 int SimulatedRoute::boosts() const { return boosts_; }

@@ -109,6 +109,15 @@ public:
     // places reads it. Gives up as soon as `stop` is set.
     static void chart(Planet const& planet, Place place, int power, MoveAtlas& atlas,
                       std::atomic<bool> const* stop = nullptr);
+    // The same from every standing place of the planet, reached or not:
+    // then a look from anywhere reads its answer.
+    static void chart_planet(Planet const& planet, int power, MoveAtlas& atlas,
+                             std::atomic<bool> const* stop = nullptr);
+    // Works out again the answers of a chart drawn with `power` for the
+    // crystals lying on the planet now (some taken since), for every power
+    // up to it: a later look reads them without working anything out.
+    static void rechart(Planet const& planet, int power, MoveAtlas& atlas,
+                        std::atomic<bool> const* stop = nullptr);
 
     // Distinct crystals the route collects.
     int count() const;

@@ -242,6 +242,8 @@ void PlanetScreen::explore(Input const& input, Audio& audio, unsigned int t) {
     if (item.type == Item::Type::Crystal) {
         audio.play_random_sample("crystal.wav", 2);
         ++collected;
+        // So that the look the menu asks for later only reads its answer.
+        route->taken(planet.items);
     }
 
     for (Enemy& enemy : enemies) enemy.update(audio, planet, player, t);

@@ -418,6 +418,29 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
     EXPECT_LT(found, looks);
 }
 
+// Takes the crystals among every other item lying on the planet.
+void take_every_other_item(Planet& planet) {
+    bool other = false;
+    auto& items = planet.items;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](Item const& item) {
+                                   other = !other;
+                                   return item.type == Item::Type::Crystal && other;
+                               }),
+                items.end());
+}
+
+// Whether a look with the chart's answers (`ahead`) answers as a search
+// (`searched`, the same atlas without them) does; the search's answer.
+bool answers_alike(Planet const& planet, Place place, int power, MoveAtlas& searched,
+                   MoveAtlas& ahead, int round) {
+    bool const found = SimulatedRoute::reaches_a_crystal(planet, place, power, searched);
+    EXPECT_EQ(SimulatedRoute::reaches_a_crystal(planet, place, power, ahead), found)
+        << "round " << round << ", " << place.column << "," << place.row << " with power "
+        << power;
+    return found;
+}
+
 // The answers a chart works out ahead are the search's own: from every
 // standing place of every 32nd column of a generated planet on the floors the
 // chart reached, with each power up to the chart's, as charted and with
@@ -435,16 +458,7 @@ TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
     // answers are worked out again as far as each look needs, and on
     // from there.
     for (int round = 0; round < 3; ++round) {
-        if (round > 0) {
-            bool other = false;
-            auto& items = planet.items;
-            items.erase(std::remove_if(items.begin(), items.end(),
-                                       [&](Item const& item) {
-                                           other = !other;
-                                           return item.type == Item::Type::Crystal && other;
-                                       }),
-                        items.end());
-        }
+        if (round > 0) take_every_other_item(planet);
         int answers[2][2] = {};
         for (int column = 7; column < Planet::kColumns; column += 32) {
             for (int row = 2; row < Planet::kRows; ++row) {
@@ -455,12 +469,7 @@ TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
                 if (!charted && (round > 0 || column % 256 != 7)) continue;
                 for (int power = 0; power <= kPower; ++power) {
                     bool const found =
-                        SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, searched);
-                    EXPECT_EQ(
-                        SimulatedRoute::reaches_a_crystal(planet, {column, row}, power, ahead),
-                        found)
-                        << "round " << round << ", " << column << "," << row << " with power "
-                        << power;
+                        answers_alike(planet, {column, row}, power, searched, ahead, round);
                     ++answers[charted ? 1 : 0][found ? 1 : 0];
                 }
             }
@@ -471,6 +480,53 @@ TEST(SimulatedRouteChart, AnswersWorkedOutAheadAreTheSearchs) {
             EXPECT_GT(answers[charted][1], 0) << "round " << round;
         }
     }
+}
+
+// Charted from every standing place, the answers are the search's from
+// anywhere, the landing place's chart reached or not: as charted, and
+// worked out again once crystals are taken, when a look has nothing left to
+// work out.
+TEST(SimulatedRouteChart, AChartOfTheWholePlanetAnswersFromAnywhere) {
+    constexpr int kPower = 2;
+    Planet planet(kChartedSeed, Planet::kBuilt);
+    MoveAtlas ahead;
+    SimulatedRoute::chart(planet, Place::landing_place(planet), kPower, ahead);
+    MoveAtlas::Reach const landing = *ahead.reach();
+    SimulatedRoute::chart_planet(planet, kPower, ahead);
+    MoveAtlas searched = ahead;
+    searched.forget_reach();
+    int beyond_landing = 0;
+    for (int round = 0; round < 2; ++round) {
+        if (round > 0) {
+            take_every_other_item(planet);
+            SimulatedRoute::rechart(planet, kPower, ahead);
+        }
+        MoveAtlas::Reach const& reach = *ahead.reach();
+        std::vector<int> lying = Place::crystal_nodes(planet);
+        std::sort(lying.begin(), lying.end());
+        for (int power = 0; power <= kPower; ++power) {
+            EXPECT_EQ(reach.crystals[static_cast<std::size_t>(power)], lying) << power;
+            EXPECT_TRUE(reach.pending[static_cast<std::size_t>(power)].empty()) << power;
+        }
+        int answers[2] = {};
+        for (int column = 13; column < Planet::kColumns; column += 64) {
+            for (int row = 2; row < Planet::kRows; ++row) {
+                if (!Place::standing(planet, column, row)) continue;
+                Place const floor = FloorExtent::of(planet, {column, row}).left;
+                int const name = floor.row * Planet::kColumns + floor.column;
+                EXPECT_EQ(reach.floors.count(name), 1u) << column << "," << row;
+                if (round == 0 && landing.floors.count(name) == 0) ++beyond_landing;
+                for (int power = 0; power <= kPower; ++power) {
+                    bool const found =
+                        answers_alike(planet, {column, row}, power, searched, ahead, round);
+                    ++answers[found ? 1 : 0];
+                }
+            }
+        }
+        EXPECT_GT(answers[0], 0) << "round " << round;
+        EXPECT_GT(answers[1], 0) << "round " << round;
+    }
+    EXPECT_GT(beyond_landing, 0);
 }
 
 // A flight asked to give up on landing back on the floor it began on ends
