@@ -62,14 +62,17 @@ BENCHMARK(Routes_SimulatedRouteOverPlanetBuild)->Unit(benchmark::kMillisecond)->
 // The look for a crystal within reach (what the ship asks before it refuses a
 // call short of the quota) from standing places all over the planet: every
 // standing place of every 64th column, surface and caves, with no, half and
-// full power, on the chart a planet screen draws from its landing place.
+// full power, on the chart a planet screen draws: from its landing place,
+// then from every standing place.
 // The worst place counts, not the median: `worst_cpu_ms` is the most thread
 // CPU time one look took, `median_cpu_ms` the median, `over_2ms` the share of
 // looks over 2 ms; the `charted_` ones the same over the looks from floors the
 // chart reached (`charted` their share), which read the answers it worked out
 // ahead. `chart_cpu_ms` is the CPU time of the three charts, one after the
 // other; `taken_worst_cpu_ms` and `taken_median_cpu_ms` those of the first look
-// after a crystal is taken, from where it lay.
+// after a crystal is taken, from where it lay; `rechart_` those of working the
+// chart's answers out again for the crystals left, and `recharted_worst_cpu_ms`
+// the first look after that.
 void Routes_LookFromAnyPlace(benchmark::State& state) {
     constexpr int kPower = 10;
     constexpr int kTaken = 6;
