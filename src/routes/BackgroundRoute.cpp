@@ -60,7 +60,16 @@ void BackgroundRoute::begin() {
             else if (power > 0)
                 draw_chart();
             charted.store(true, std::memory_order_release);
-            if (power > 0) keep_up();
+            if (power > 0) {
+                // The ship's scan starts now, and matters more: a player may
+                // wait for it at the ship.
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kRestNice);
+                if (until_done([this] {
+                        SimulatedRoute::chart_planet(planet, power, atlas, &chart_stop);
+                    })) {
+                    keep_up();
+                }
+            }
         });
     } catch (std::system_error const&) {
         // No thread to be had (a process limit): the same answer, found
@@ -95,12 +104,9 @@ void BackgroundRoute::work(bool charting) noexcept {
     if (charting) draw_chart();
 }
 
-// Charts from the start, then from everywhere else, until done.
+// Charts from the start until done.
 void BackgroundRoute::draw_chart() {
-    if (!until_done([this] { SimulatedRoute::chart(planet, start, power, atlas, &chart_stop); })) {
-        return;
-    }
-    until_done([this] { SimulatedRoute::chart_planet(planet, power, atlas, &chart_stop); });
+    until_done([this] { SimulatedRoute::chart(planet, start, power, atlas, &chart_stop); });
 }
 
 // Whenever crystals have been taken since, works the chart's answers out

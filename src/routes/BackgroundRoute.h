@@ -53,7 +53,9 @@ public:
     SimulatedRoute const& get() const;
     // Whether get() would return at once.
     bool ready() const;
-    // Whether the chart is done (or given up).
+    // Whether the chart from the start is done (or given up). The chart
+    // from every other standing place goes on after it, with a smaller
+    // share of the machine.
     bool charted_ready() const;
 
     // Starts the look for a crystal within reach from `place` with `power`
@@ -73,6 +75,10 @@ public:
 private:
     // The chart thread's nice value, from 0 (the frames') to 19 (the least share).
     static constexpr int kNice = 10;
+    // Its nice value once the chart from the start is done, for the chart
+    // from everywhere else: a tenth of the share of work at kNice (weights
+    // 110 and 15 in Linux's table).
+    static constexpr int kRestNice = 19;
 
     void begin();
     void work(bool charting) noexcept;

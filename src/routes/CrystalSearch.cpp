@@ -390,10 +390,9 @@ bool CrystalSearch::tabulate(std::vector<int> const& places) {
                     : std::max(program.presses, boosting[program.direction > 0 ? 1 : 0]);
             if (least > power) continue;
             auto const to = reach.floors.find(floor_of(Node{trial.to}).value());
-            reach.links.push_back(Link{from,
-                                       to == reach.floors.end() ? -1 : static_cast<int>(to->second),
-                                       node, static_cast<std::uint16_t>(index),
-                                       static_cast<std::uint8_t>(least)});
+            reach.links.push_back(
+                Link{from, to == reach.floors.end() ? -1 : static_cast<int>(to->second), node,
+                     static_cast<std::uint16_t>(index), static_cast<std::uint8_t>(least)});
         }
     }
     std::size_t const count = reach.floors.size();
@@ -552,7 +551,7 @@ MoveAtlas::Trial const& CrystalSearch::known(MoveAtlas::Reach::Link const& link,
 // as flown once, which it fires at least.
 int CrystalSearch::cost(MoveAtlas::Trial const& trial) {
     return trial.check == MoveAtlas::Trial::Check::Holds ? static_cast<int>(trial.most)
-                                                        : static_cast<int>(trial.boosts);
+                                                         : static_cast<int>(trial.boosts);
 }
 
 // Settles floors with `most` boosts from the offers pending, until floor

@@ -48,8 +48,8 @@ TEST(BackgroundRoute, LooksAnswerAsTheSearchWhileTheChartKeepsUp) {
             for (Place const& place : places) {
                 for (int const power : {0, kPower}) {
                     SCOPED_TRACE("taken " + std::to_string(taken) + ", pass " +
-                                 std::to_string(pass) + ", " + std::to_string(place.column) +
-                                 "," + std::to_string(place.row) + " with power " +
+                                 std::to_string(pass) + ", " + std::to_string(place.column) + "," +
+                                 std::to_string(place.row) + " with power " +
                                  std::to_string(power));
                     background.ask_stranded(place, power, planet.items);
                     bool const stranded = background.wait_stranded();

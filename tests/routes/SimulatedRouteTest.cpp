@@ -436,8 +436,7 @@ bool answers_alike(Planet const& planet, Place place, int power, MoveAtlas& sear
                    MoveAtlas& ahead, int round) {
     bool const found = SimulatedRoute::reaches_a_crystal(planet, place, power, searched);
     EXPECT_EQ(SimulatedRoute::reaches_a_crystal(planet, place, power, ahead), found)
-        << "round " << round << ", " << place.column << "," << place.row << " with power "
-        << power;
+        << "round " << round << ", " << place.column << "," << place.row << " with power " << power;
     return found;
 }
 
