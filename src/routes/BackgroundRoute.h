@@ -76,7 +76,7 @@ private:
     // The chart thread's nice value, from 0 (the frames') to 19 (the least share).
     static constexpr int kNice = 10;
     // Its nice value once the chart from the start is done, for the chart
-    // from everywhere else: a tenth of the share of work at kNice (weights
+    // from everywhere else: a seventh of the share of work at kNice (weights
     // 110 and 15 in Linux's table).
     static constexpr int kRestNice = 19;
 
