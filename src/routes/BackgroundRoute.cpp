@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -124,9 +125,8 @@ void BackgroundRoute::keep_up() {
             latest.reset();
         }
         try {
-            Planet now = planet;
-            now.items = std::move(items);
-            if (!until_done([&] { SimulatedRoute::rechart(now, power, atlas, &chart_stop); })) {
+            std::unique_ptr<Planet> const now = with_items(std::move(items));
+            if (!until_done([&] { SimulatedRoute::rechart(*now, power, atlas, &chart_stop); })) {
                 return;
             }
         } catch (...) {
@@ -163,6 +163,15 @@ bool BackgroundRoute::until_done(Work const& work) {
     }
 }
 
+// The planet as handed over, with only `items` lying on it. On the heap: a
+// planet (4 MB) may not fit on a thread's stack, which is as big as the
+// user's stack limit (ulimit -s) says, or 2 MB with no limit.
+std::unique_ptr<Planet> BackgroundRoute::with_items(std::vector<Item> items) const {
+    auto now = std::make_unique<Planet>(planet);
+    now->items = std::move(items);
+    return now;
+}
+
 void BackgroundRoute::taken(std::vector<Item> items) {
     {
         std::lock_guard<std::mutex> const lock(asking);
@@ -193,10 +202,9 @@ void BackgroundRoute::look(SimulatedRoute::Place place, int power,
                            std::vector<Item> const& items) noexcept {
     bool answer = false;
     try {
-        Planet now = planet;
-        now.items = items;
+        std::unique_ptr<Planet> const now = with_items(items);
         std::lock_guard<std::mutex> const hold(flying);
-        answer = !SimulatedRoute::reaches_a_crystal(now, place, power, atlas, &look_stop);
+        answer = !SimulatedRoute::reaches_a_crystal(*now, place, power, atlas, &look_stop);
     } catch (...) {
         // No room to look: the ship comes, as it does for a player with no
         // way on; never a refusal that cannot be checked.

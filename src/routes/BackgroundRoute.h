@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -88,6 +89,7 @@ private:
     bool until_done(Work const& work);
     void look(SimulatedRoute::Place place, int power, std::vector<Item> const& items) noexcept;
     void end_look();
+    std::unique_ptr<Planet> with_items(std::vector<Item> items) const;
 
     Planet const planet;
     SimulatedRoute::Place const start;
