@@ -225,28 +225,23 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     // The feet stand on the floor while they reach over it.
     edge_from = kTile * left - Player::kFeetHalfWidth;
     edge_span = span == Planet::kColumns ? 0 : kTile * span + 2.0 * Player::kFeetHalfWidth;
-    // The middle first, then outwards to both ends of the tolerance.
-    std::vector<double> starts = {0.0};
-    for (double dx = SimulatedRoute::kStartSpacing; dx <= SimulatedRoute::kTolerance;
-         dx += SimulatedRoute::kStartSpacing) {
-        starts.push_back(-dx);
-        starts.push_back(dx);
-    }
+    std::vector<Flights>& steady = pattern_flights;
+    steady.resize(patterns.size());
+    for (std::size_t k = 0; k < patterns.size(); ++k) steady[k].begin(program, pattern_starts());
     // Every flight must end on the floor, so their order only decides how
     // soon a move that fails is known to. From the middle at every rate
     // first: over whole routes, nine in ten moves that fail somewhere fail
     // there (most at 60 Hz), and trying those first halves the flights spent
     // on them. Then the other starts, rate by rate.
+    std::size_t const centre = pattern_starts().size() / 2;
     for (std::size_t k = 1; k < patterns.size(); ++k) {
-        MoveProgram::Outcome const other = program.fly(planet, scratch, middle, feet, patterns[k]);
-        if (!ends_on(other, target, budget, boosts)) return false;
+        if (!flown(steady[k], centre, middle, feet, patterns[k], target, budget, boosts)) {
+            return false;
+        }
     }
-    for (std::vector<unsigned int> const& frames : patterns) {
-        for (double const dx : starts) {
-            if (dx == 0) continue;
-            MoveProgram::Outcome const other =
-                program.fly(planet, scratch, middle + dx, feet, frames);
-            if (!ends_on(other, target, budget, boosts)) return false;
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+        if (!starts_hold(steady[k], middle, feet, patterns[k], target, budget, boosts)) {
+            return false;
         }
     }
     // A hop from a take-off point meets its ledge at a speed its start sets,
@@ -255,25 +250,31 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     // flown at each steady rate from starts 1/128 px apart across the whole
     // tolerance.
     if (program.take_off > 0) {
-        constexpr double kHopSpacing = 1.0 / 128;  // px
-        for (unsigned int const steady : {4u, 7u, 16u, 17u, 33u}) {
-            std::vector<unsigned int> const frames = {steady};
-            for (double dx = -SimulatedRoute::kTolerance; dx <= SimulatedRoute::kTolerance;
-                 dx += kHopSpacing) {
-                MoveProgram::Outcome const other =
-                    program.fly(planet, scratch, middle + dx, feet, frames);
-                if (!ends_on(other, target, budget, boosts)) return false;
+        for (unsigned int const rate : {4u, 7u, 16u, 17u, 33u}) {
+            std::vector<unsigned int> const frames = {rate};
+            hop_flights.begin(program, hop_starts());
+            if (!starts_hold(hop_flights, middle, feet, frames, target, budget, boosts)) {
+                return false;
             }
         }
     }
     for (Sample const& sample : samples()) {
         double const x = middle + sample.offset;
         bool const swapping = !sample.swaps.empty();
+        if (sample.frames.size() == 1 && !swapping) {
+            // A steady rate from between the spaced starts: known when a
+            // pair of them bounds it (see MoveProgram::alike).
+            auto const same = std::find(patterns.begin(), patterns.end(), sample.frames);
+            if (same != patterns.end() &&
+                steady[static_cast<std::size_t>(same - patterns.begin())].bounds(sample.offset)) {
+                continue;
+            }
+        }
         MoveProgram::Outcome const other =
             swapping
                 ? program.fly(planet, scratch, x, feet, sample.frames, -1, 0, -1, nullptr, &base)
                 : program.fly(planet, scratch, x, feet, sample.frames);
-        if (!ends_on(other, target, budget, boosts)) return false;
+        if (!ends_on(other, scratch.x, target, budget, boosts)) return false;
         if (swapping &&
             !swaps_hold(program, x, feet, sample.frames, sample.swaps, target, budget, boosts)) {
             return false;
@@ -282,18 +283,103 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     return true;
 }
 
-// Whether a flight just flown (the body left in `scratch`) ends standing on
+// Whether a flight that left the body at `x` ends standing on
 // floor `target` within the budget, and not within kEdgeMargin of where its
 // feet would leave that floor: a landing that slides that near an edge goes
 // over it on another mix of frames.
-bool MoveFinder::ends_on(MoveProgram::Outcome const& outcome, int target, int budget, int& boosts) {
+bool MoveFinder::ends_on(MoveProgram::Outcome const& outcome, double x, int target, int budget,
+                         int& boosts) {
     if (!outcome.stands || floor(outcome.column, outcome.row) != target) return false;
     boosts = std::max(boosts, outcome.boosts);
     if (boosts > budget) return false;
     if (edge_span == 0) return true;
-    double inside = std::fmod(scratch.x - edge_from, static_cast<double>(Planet::kWidth));
+    double inside = std::fmod(x - edge_from, static_cast<double>(Planet::kWidth));
     if (inside < 0) inside += Planet::kWidth;
     return inside >= kEdgeMargin && inside <= edge_span - kEdgeMargin;
+}
+
+void MoveFinder::Flights::begin(MoveProgram const& flown, std::vector<double> const& offsets) {
+    program = &flown;
+    starts = &offsets;
+    if (flights.size() < offsets.size()) flights.resize(offsets.size());
+    for (One& one : flights) one.flown = false;
+    bounded.clear();
+}
+
+bool MoveFinder::Flights::bounds(double offset) const {
+    return std::any_of(bounded.begin(), bounded.end(), [&](std::pair<double, double> const& span) {
+        return span.first <= offset && offset <= span.second;
+    });
+}
+
+bool MoveFinder::flown(Flights& flights, std::size_t i, double middle, double feet,
+                       std::vector<unsigned int> const& frames, int target, int budget,
+                       int& boosts) {
+    Flights::One& one = flights.flights[i];
+    if (!one.flown) {
+        one.outcome = flights.program->fly(planet, scratch, middle + (*flights.starts)[i], feet,
+                                           frames, -1, 0, -1, nullptr, &one.record);
+        one.ends = ends_on(one.outcome, scratch.x, target, budget, boosts);
+        one.flown = true;
+    }
+    return one.ends;
+}
+
+// Whether the flights from every start of `flights` end on the floor: a pair
+// of starts whose flights go alike answers for every start between them, and
+// a pair that does not is split at the start halfway between.
+bool MoveFinder::starts_hold(Flights& flights, double middle, double feet,
+                             std::vector<unsigned int> const& frames, int target, int budget,
+                             int& boosts) {
+    std::size_t const count = flights.starts->size();
+    spans.assign(1, {0, count - 1});
+    while (!spans.empty()) {
+        auto const [low, high] = spans.back();
+        spans.pop_back();
+        if (!flown(flights, low, middle, feet, frames, target, budget, boosts) ||
+            !flown(flights, high, middle, feet, frames, target, budget, boosts)) {
+            return false;
+        }
+        if (high - low < 2) continue;
+        if (MoveProgram::alike(flights.flights[low].record, flights.flights[high].record)) {
+            flights.bounded.emplace_back((*flights.starts)[low], (*flights.starts)[high]);
+            continue;
+        }
+        std::size_t const half = low + (high - low) / 2;
+        spans.emplace_back(half, high);
+        spans.emplace_back(low, half);
+    }
+    return true;
+}
+
+std::vector<double> const& MoveFinder::pattern_starts() {
+    // Never destroyed: a route worked out beside the frames may still be
+    // reading it while the program exits.
+    static auto const* const all = new std::vector<double>([] {
+        std::vector<double> starts;
+        for (double dx = SimulatedRoute::kStartSpacing; dx <= SimulatedRoute::kTolerance;
+             dx += SimulatedRoute::kStartSpacing) {
+            starts.push_back(-dx);
+            starts.push_back(dx);
+        }
+        starts.push_back(0);
+        std::sort(starts.begin(), starts.end());
+        return starts;
+    }());
+    return *all;
+}
+
+std::vector<double> const& MoveFinder::hop_starts() {
+    static auto const* const all = new std::vector<double>([] {
+        constexpr double kHopSpacing = 1.0 / 128;  // px
+        std::vector<double> starts;
+        for (double dx = -SimulatedRoute::kTolerance; dx <= SimulatedRoute::kTolerance;
+             dx += kHopSpacing) {
+            starts.push_back(dx);
+        }
+        return starts;
+    }());
+    return *all;
 }
 
 // A mix meets each moment that decides a move (see decisive) at a phase of
@@ -321,7 +407,7 @@ bool MoveFinder::swaps_hold(MoveProgram const& program, double x, double y,
         MoveProgram::Outcome const other =
             program.fly(planet, scratch, x, y, shifted, -1, 0, -1, &prefix, nullptr);
         swap();
-        if (!ends_on(other, target, budget, boosts)) return false;
+        if (!ends_on(other, scratch.x, target, budget, boosts)) return false;
     }
     return true;
 }

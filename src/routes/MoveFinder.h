@@ -4,6 +4,8 @@
 #include "routes/MoveProgram.h"
 #include "routes/SimulatedRoute.h"
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 class MoveAtlas;
@@ -68,7 +70,8 @@ public:
     // 33 ms frames from starts drawn across it; never ending within the
     // tolerance of where the feet leave that floor, and firing at most
     // `budget` boosts. On success `boosts` is the most it fires on any of
-    // them.
+    // them. Two starts whose flights go alike (see MoveProgram::alike) answer
+    // for the starts between them, which are not flown.
     bool holds(MoveProgram const& program, int column, int row, int to, int budget, int& boosts);
 
     static SimulatedRoute::Move kind_of(MoveProgram const& program, int boosts);
@@ -83,7 +86,36 @@ private:
     int clear_above(int column, int row, int d, int span, int rows) const;
     bool try_move(std::size_t index, int column, int row, int left, int right, int budget,
                   Edge& edge);
-    bool ends_on(MoveProgram::Outcome const& outcome, int target, int budget, int& boosts);
+    bool ends_on(MoveProgram::Outcome const& outcome, double x, int target, int budget,
+                 int& boosts);
+    // One program's flights at one frame pattern from a row of starts (px
+    // from the middle of the column, ascending), each flown when a check
+    // first needs it, and the spans of starts found to go alike (see
+    // MoveProgram::alike).
+    struct Flights {
+        struct One {
+            bool flown = false;
+            bool ends = false;
+            MoveProgram::Outcome outcome;
+            MoveProgram::Record record;
+        };
+        MoveProgram const* program = nullptr;
+        std::vector<double> const* starts = nullptr;
+        std::vector<One> flights;
+        std::vector<std::pair<double, double>> bounded;
+
+        void begin(MoveProgram const& flown, std::vector<double> const& offsets);
+        // Whether a start lies in a span found to go alike.
+        bool bounds(double offset) const;
+    };
+    bool flown(Flights& flights, std::size_t i, double middle, double feet,
+               std::vector<unsigned int> const& frames, int target, int budget, int& boosts);
+    bool starts_hold(Flights& flights, double middle, double feet,
+                     std::vector<unsigned int> const& frames, int target, int budget, int& boosts);
+    // The starts every pattern is flown from, kStartSpacing apart across the
+    // tolerance, and those of a hop's steady rates.
+    static std::vector<double> const& pattern_starts();
+    static std::vector<double> const& hop_starts();
     bool swaps_hold(MoveProgram const& program, double x, double y,
                     std::vector<unsigned int> const& frames, std::vector<int> const& swaps,
                     int target, int budget, int& boosts);
@@ -114,4 +146,7 @@ private:
     double edge_span = 0;
     MoveProgram::Record base;
     MoveProgram::Record prefix;
+    std::vector<Flights> pattern_flights;
+    Flights hop_flights;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
 };

@@ -122,12 +122,6 @@ void copy_body(From const& from, To& to) {
     to.walk_timer = from.walk_timer;
 }
 
-MoveProgram::Snapshot snapshot(Player const& player) {
-    MoveProgram::Snapshot shot;
-    copy_body(player, shot);
-    return shot;
-}
-
 void restore(Player& player, MoveProgram::Snapshot const& shot) { copy_body(shot, player); }
 
 bool same(MoveProgram::Buttons const& one, MoveProgram::Buttons const& other) {
@@ -151,9 +145,6 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
                                       std::vector<unsigned int> const& frames, int row, int first,
                                       int last, Record const* parent, Record* record) const {
     if (record != nullptr) record->clear();
-    auto const keep = [&](Snapshot const& shot) {
-        if (record != nullptr) record->push_back(shot);
-    };
     scratch.set_position(x, y);
     scratch.vx = 0;
     scratch.vy = 0;
@@ -164,13 +155,19 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
     Follower follower(*this);
     int time = 0;
     bool landed = false;
-    // The body after the last frame, with what the flight counted.
-    auto const finish = [&] {
-        Snapshot shot = snapshot(scratch);
+    // Written in place: a snapshot built aside and copied in is read back
+    // whole straight after its fields were stored one by one, which stalls.
+    auto const keep = [&] {
+        Snapshot& shot = record->emplace_back();
+        copy_body(scratch, shot);
         shot.boosts = outcome.boosts;
         shot.time = time;
         shot.landed = landed;
-        keep(shot);
+        return &shot;
+    };
+    // The body after the last frame, with what the flight counted.
+    auto const finish = [&] {
+        if (record != nullptr) keep();
     };
     auto const ends = [&] {
         outcome.row = static_cast<int>(std::lround(scratch.y / Planet::kTileSize));
@@ -235,15 +232,9 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
     std::size_t slot = i % frames.size();
     for (; time < kLongest; ++i, slot = slot + 1 == frames.size() ? 0 : slot + 1) {
         unsigned int const elapsed = frames[slot];
-        if (record != nullptr) {
-            Snapshot shot = snapshot(scratch);
-            shot.boosts = outcome.boosts;
-            shot.time = time;
-            shot.landed = landed;
-            record->push_back(shot);
-        }
+        Snapshot* const shot = record != nullptr ? keep() : nullptr;
         Buttons const buttons = follower.next(scratch, elapsed);
-        if (record != nullptr) record->back().buttons = buttons;
+        if (shot != nullptr) shot->buttons = buttons;
         if (PlayerCommands::apply(scratch, planet, follower.commands(buttons), true) ==
             PlayerCommands::Jet::Boosted) {
             ++outcome.boosts;
@@ -274,6 +265,42 @@ MoveProgram::Outcome MoveProgram::fly(Planet const& planet, Player& scratch, dou
     }
     finish();
     return outcome;
+}
+
+// Whether two flights of one program at the same frames, from starts `low`
+// and `high` a little apart on one row, go alike: frame by frame the same
+// buttons and the same body but for x, `high` ahead of `low` by less than
+// half the feet's width, and ending in the same column. Then a flight from
+// any start between them goes alike too, with x between theirs: the physics
+// is x + vx * elapsed (rounding keeps that order) but where the planet's
+// answer to a box decides, and the boxes between two of them less than half
+// a box apart meet exactly the tiles one or the other meets. So the same
+// answer to both is the answer between them.
+bool MoveProgram::alike(MoveProgram::Record const& low, MoveProgram::Record const& high) {
+    // Under half the feet's box: within it the column under either edge of
+    // a box changes at most once.
+    constexpr double kMostApart = Player::kFeetHalfWidth;  // px
+    if (low.size() != high.size() || low.empty()) return false;
+    auto const column = [](double x) { return std::floor(x / Planet::kTileSize); };
+    if (column(low.front().x) != column(high.front().x) ||
+        column(low.back().x) != column(high.back().x)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < low.size(); ++i) {
+        MoveProgram::Snapshot const& one = low[i];
+        MoveProgram::Snapshot const& other = high[i];
+        double const apart = other.x - one.x;
+        if (!(apart >= 0 && apart < kMostApart) || one.y != other.y || one.vx != other.vx ||
+            std::signbit(one.vx) != std::signbit(other.vx) || one.vy != other.vy ||
+            std::signbit(one.vy) != std::signbit(other.vy) || one.grounded != other.grounded ||
+            one.ducking != other.ducking || one.direction != other.direction ||
+            one.boosts != other.boosts || one.time != other.time || one.landed != other.landed ||
+            one.buttons.direction != other.buttons.direction ||
+            one.buttons.jump != other.buttons.jump) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool MoveProgram::standing_column(Planet const& planet, double x, int row, int& column) {

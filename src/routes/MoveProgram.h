@@ -130,6 +130,11 @@ public:
     Outcome fly(Planet const& planet, Player& scratch, double x, double y,
                 std::vector<unsigned int> const& frames, int row, int first, int last,
                 Record const* parent, Record* record) const;
+    // Whether the records of two flights of a program at the same frames, from
+    // starts on one row `low` first, show that a flight from any start
+    // between them goes alike: the same frames, buttons and boosts, and the
+    // same ending, with the body between theirs.
+    static bool alike(Record const& low, Record const& high);
     // The frames at a steady `frame` ms from the start in which two programs
     // press the same buttons, as long as neither has landed.
     static int shared_frames(MoveProgram const& one, MoveProgram const& other, unsigned int frame);

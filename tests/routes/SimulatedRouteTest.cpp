@@ -604,4 +604,77 @@ TEST(MoveProgramFlight, ARecordedFlightAnswersAsFlyingEveryFrame) {
     EXPECT_GT(places, 20);
 }
 
+// Two flights of a program from starts a little apart whose records go alike
+// answer for every start between them: a flight from there goes frame by
+// frame as they do, with the body between theirs, and ends as they do. On a
+// generated planet, programs of the family from standing places across it,
+// at steady and mixed frames, from both ends of the tolerance; every pair
+// said to go alike is flown again from starts between.
+TEST(MoveProgramFlight, FlightsBetweenTwoThatGoAlikeGoAlikeToo) {
+    Planet planet(9u, Planet::kBuilt);
+    std::vector<MoveProgram> const family =
+        SimulatedRoute::programs(planet.gravity(), SimulatedRoute::kMaxBoosts);
+    auto const& patterns = SimulatedRoute::frame_patterns();
+    std::vector<std::vector<unsigned int>> const rates = {{4}, {33}, {16, 17}, patterns[5]};
+    Player scratch;
+    MoveProgram::Record low;
+    MoveProgram::Record high;
+    MoveProgram::Record middle;
+    // Frame by frame as `low` and `high` go, but for x, which lies between.
+    auto const goes_between = [&] {
+        if (middle.size() != low.size()) return false;
+        for (std::size_t i = 0; i < low.size(); ++i) {
+            MoveProgram::Snapshot const& one = low[i];
+            MoveProgram::Snapshot const& here = middle[i];
+            if (!(one.x <= here.x && here.x <= high[i].x) || here.y != one.y || here.vx != one.vx ||
+                here.vy != one.vy || here.grounded != one.grounded || here.boosts != one.boosts ||
+                here.time != one.time || here.buttons.direction != one.buttons.direction ||
+                here.buttons.jump != one.buttons.jump) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int alike = 0;
+    int apart = 0;
+    for (int column = 3; column < Planet::kColumns; column += 97) {
+        for (int row = 2; row < Planet::kRows; ++row) {
+            if (!Place::standing(planet, column, row)) continue;
+            double const x = 16 * column + 8;
+            double const y = 16 * row;
+            for (std::size_t j = 0; j < family.size(); j += 2) {
+                MoveProgram const& program = family[j];
+                for (std::vector<unsigned int> const& frames : rates) {
+                    MoveProgram::Outcome const first =
+                        program.fly(planet, scratch, x - 1, y, frames, -1, 0, -1, nullptr, &low);
+                    MoveProgram::Outcome const last =
+                        program.fly(planet, scratch, x + 1, y, frames, -1, 0, -1, nullptr, &high);
+                    if (!MoveProgram::alike(low, high)) {
+                        ++apart;
+                        continue;
+                    }
+                    ++alike;
+                    ASSERT_EQ(first.stands, last.stands);
+                    for (int k = 1; k < 16; ++k) {
+                        double const start = x - 1 + k / 8.0;
+                        MoveProgram::Outcome const between = program.fly(
+                            planet, scratch, start, y, frames, -1, 0, -1, nullptr, &middle);
+                        std::string const where = std::to_string(column) + "," +
+                                                  std::to_string(row) + " #" + std::to_string(j) +
+                                                  " from " + std::to_string(start);
+                        ASSERT_TRUE(goes_between()) << where;
+                        ASSERT_EQ(between.stands, first.stands) << where;
+                        EXPECT_EQ(between.boosts, first.boosts) << where;
+                        if (!first.stands) continue;
+                        EXPECT_EQ(between.row, first.row) << where;
+                        EXPECT_GE(between.column, first.column) << where;
+                        EXPECT_LE(between.column, last.column) << where;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(alike, 200);
+    EXPECT_GT(apart, 200);
+}
 }  // namespace
