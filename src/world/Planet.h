@@ -162,6 +162,8 @@ inline Planet::Tile Planet::collision(Rect box, double dx, double dy) const {
         int const p = Util::saturate_int(edge + dx);
         int const top = Util::saturate_int(box.top);
         int const bottom = Util::saturate_int(box.bottom);
+        // Less than a tile crosses no line before where it ends.
+        if (dx > -kTileSize && dx < kTileSize) return check_tiles(p, p, top, bottom);
         int const step = dx < 0 ? -kTileSize : kTileSize;
         // Once round the planet meets every column.
         long q = static_cast<long>(Util::saturate_int(edge)) + step;
@@ -176,6 +178,7 @@ inline Planet::Tile Planet::collision(Rect box, double dx, double dy) const {
         int const p = Util::saturate_int(edge + dy);
         int const left = Util::saturate_int(box.left);
         int const right = Util::saturate_int(box.right);
+        if (dy > -kTileSize && dy < kTileSize) return check_tiles(left, right, p, p);
         int const step = dy < 0 ? -kTileSize : kTileSize;
         // Above the top row nothing is met; below the bottom one everything is.
         long q = static_cast<long>(Util::saturate_int(edge)) + step;
