@@ -146,6 +146,9 @@ private:
     double edge_span = 0;
     MoveProgram::Record base;
     MoveProgram::Record prefix;
+    // A check's flights at each frame pattern and at a hop's steady rates,
+    // kept from check to check so that their records keep their memory, and
+    // the spans of starts starts_hold has still to settle.
     std::vector<Flights> pattern_flights;
     Flights hop_flights;
     std::vector<std::pair<std::size_t, std::size_t>> spans;
