@@ -232,7 +232,9 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     // soon a move that fails is known to. From the middle at every rate
     // first: over whole routes, nine in ten moves that fail somewhere fail
     // there (most at 60 Hz), and trying those first halves the flights spent
-    // on them. Then the other starts, rate by rate.
+    // on them. Then the other starts, rate by rate, the middle at 30 Hz
+    // among them: the move was found flying there, but that flight did not
+    // look at the edge margin.
     std::size_t const centre = pattern_starts().size() / 2;
     for (std::size_t k = 1; k < patterns.size(); ++k) {
         if (!flown(steady[k], centre, middle, feet, patterns[k], target, budget, boosts)) {

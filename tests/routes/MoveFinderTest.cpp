@@ -161,4 +161,31 @@ TEST(HopsBetweenTheCheckedStarts, AHopThatAStartBetweenThemBreaksDoesNotHold) {
     }
 }
 
+// A running jump that lands within the edge margin of its floor when flown
+// from the middle at 30 Hz, the flight the move was found by, though it
+// stands well inside from every other start and rate: that flight is held to
+// the margin too, so the move does not hold.
+TEST(TheMiddleAt30Hz, AMoveThatEndsByAnEdgeFromThereDoesNotHold) {
+    Planet const planet(2576920088u, Planet::kBuilt);
+    MoveProgram const program = jump(-1, 210, 0, -1);
+    Place const from{870, 251};
+    Place const to{856, 250};
+    Place const floor = FloorExtent::of(planet, to).left;
+    ASSERT_EQ(floor.column, 856);
+    Player scratch;
+    MoveProgram::Outcome const end = program.fly(
+        planet, scratch, 16 * from.column + 8, 16 * from.row, SimulatedRoute::frame_patterns()[0]);
+    ASSERT_TRUE(end.stands);
+    ASSERT_EQ(FloorExtent::of(planet, {end.column, end.row}).left.column, floor.column);
+    // The feet leave the floor at its left edge less the feet's half width.
+    double const inside = scratch.x - (16 * floor.column - Player::kFeetHalfWidth);
+    EXPECT_LT(inside, SimulatedRoute::kTolerance);
+
+    MoveAtlas atlas;
+    MoveFinder finder(planet, atlas, SimulatedRoute::kMaxBoosts);
+    int boosts = 0;
+    EXPECT_FALSE(finder.holds(program, from.column, from.row, TileGrid::node(to.column, to.row),
+                              SimulatedRoute::kMaxBoosts, boosts));
+}
+
 }  // namespace
