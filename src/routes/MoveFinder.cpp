@@ -276,7 +276,7 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
             swapping
                 ? program.fly(planet, scratch, x, feet, sample.frames, -1, 0, -1, nullptr, &base)
                 : program.fly(planet, scratch, x, feet, sample.frames);
-        if (!ends_on(other, scratch.x, target, budget, boosts)) return false;
+        if (!ends_on(other, target, budget, boosts)) return false;
         if (swapping &&
             !swaps_hold(program, x, feet, sample.frames, sample.swaps, target, budget, boosts)) {
             return false;
@@ -285,23 +285,22 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     return true;
 }
 
-// Whether a flight that left the body at `x` ends standing on
+// Whether a flight just flown (the body left in `scratch`) ends standing on
 // floor `target` within the budget, and not within kEdgeMargin of where its
 // feet would leave that floor: a landing that slides that near an edge goes
 // over it on another mix of frames.
-bool MoveFinder::ends_on(MoveProgram::Outcome const& outcome, double x, int target, int budget,
-                         int& boosts) {
+bool MoveFinder::ends_on(MoveProgram::Outcome const& outcome, int target, int budget, int& boosts) {
     if (!outcome.stands || floor(outcome.column, outcome.row) != target) return false;
     boosts = std::max(boosts, outcome.boosts);
     if (boosts > budget) return false;
     if (edge_span == 0) return true;
-    double inside = std::fmod(x - edge_from, static_cast<double>(Planet::kWidth));
+    double inside = std::fmod(scratch.x - edge_from, static_cast<double>(Planet::kWidth));
     if (inside < 0) inside += Planet::kWidth;
     return inside >= kEdgeMargin && inside <= edge_span - kEdgeMargin;
 }
 
-void MoveFinder::Flights::begin(MoveProgram const& flown, std::vector<double> const& offsets) {
-    program = &flown;
+void MoveFinder::Flights::begin(MoveProgram const& move, std::vector<double> const& offsets) {
+    program = &move;
     starts = &offsets;
     if (flights.size() < offsets.size()) flights.resize(offsets.size());
     for (One& one : flights) one.flown = false;
@@ -319,9 +318,10 @@ bool MoveFinder::flown(Flights& flights, std::size_t i, double middle, double fe
                        int& boosts) {
     Flights::One& one = flights.flights[i];
     if (!one.flown) {
-        one.outcome = flights.program->fly(planet, scratch, middle + (*flights.starts)[i], feet,
-                                           frames, -1, 0, -1, nullptr, &one.record);
-        one.ends = ends_on(one.outcome, scratch.x, target, budget, boosts);
+        MoveProgram::Outcome const outcome =
+            flights.program->fly(planet, scratch, middle + (*flights.starts)[i], feet, frames, -1,
+                                 0, -1, nullptr, &one.record);
+        one.ends = ends_on(outcome, target, budget, boosts);
         one.flown = true;
     }
     return one.ends;
@@ -409,7 +409,7 @@ bool MoveFinder::swaps_hold(MoveProgram const& program, double x, double y,
         MoveProgram::Outcome const other =
             program.fly(planet, scratch, x, y, shifted, -1, 0, -1, &prefix, nullptr);
         swap();
-        if (!ends_on(other, scratch.x, target, budget, boosts)) return false;
+        if (!ends_on(other, target, budget, boosts)) return false;
     }
     return true;
 }

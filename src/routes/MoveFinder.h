@@ -86,8 +86,7 @@ private:
     int clear_above(int column, int row, int d, int span, int rows) const;
     bool try_move(std::size_t index, int column, int row, int left, int right, int budget,
                   Edge& edge);
-    bool ends_on(MoveProgram::Outcome const& outcome, double x, int target, int budget,
-                 int& boosts);
+    bool ends_on(MoveProgram::Outcome const& outcome, int target, int budget, int& boosts);
     // One program's flights at one frame pattern from a row of starts (px
     // from the middle of the column, ascending), each flown when a check
     // first needs it, and the spans of starts found to go alike (see
@@ -96,7 +95,6 @@ private:
         struct One {
             bool flown = false;
             bool ends = false;
-            MoveProgram::Outcome outcome;
             MoveProgram::Record record;
         };
         MoveProgram const* program = nullptr;
@@ -104,7 +102,7 @@ private:
         std::vector<One> flights;
         std::vector<std::pair<double, double>> bounded;
 
-        void begin(MoveProgram const& flown, std::vector<double> const& offsets);
+        void begin(MoveProgram const& move, std::vector<double> const& offsets);
         // Whether a start lies in a span found to go alike.
         bool bounds(double offset) const;
     };

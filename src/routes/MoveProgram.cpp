@@ -286,6 +286,8 @@ bool MoveProgram::alike(MoveProgram::Record const& low, MoveProgram::Record cons
         column(low.back().x) != column(high.back().x)) {
         return false;
     }
+    // Every field the physics reads; facing and the walk timer only pick
+    // the picture.
     for (std::size_t i = 0; i < low.size(); ++i) {
         MoveProgram::Snapshot const& one = low[i];
         MoveProgram::Snapshot const& other = high[i];

@@ -178,6 +178,7 @@ inline Planet::Tile Planet::collision(Rect box, double dx, double dy) const {
         int const p = Util::saturate_int(edge + dy);
         int const left = Util::saturate_int(box.left);
         int const right = Util::saturate_int(box.right);
+        // Likewise less than a tile up or down.
         if (dy > -kTileSize && dy < kTileSize) return check_tiles(left, right, p, p);
         int const step = dy < 0 ? -kTileSize : kTileSize;
         // Above the top row nothing is met; below the bottom one everything is.
