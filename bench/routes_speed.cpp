@@ -28,8 +28,11 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 // The route from the landing place over the whole planet against the planet
 // build it follows, seed by seed: `median_over_build` and `worst_over_build`
 // are the median and the largest of the seeds' ratios, `crystals` the median
-// count. One iteration: seconds.
+// count. With `helpers` threads beside the one that asks (see RouteCrew):
+// run it on as many cores as threads. One iteration: seconds.
 void Routes_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
+    SimulatedRoute::Limits limits;
+    limits.helpers = static_cast<int>(state.range(0));
     std::vector<double> ratios;
     std::vector<double> build_ms;
     std::vector<double> route_ms;
@@ -40,7 +43,7 @@ void Routes_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
             auto const planet = std::make_unique<Planet>(seed, Planet::kBuilt);
             double const build = seconds_since(start);
             start = std::chrono::steady_clock::now();
-            SimulatedRoute const route(*planet, Place::landing_place(*planet), {});
+            SimulatedRoute const route(*planet, Place::landing_place(*planet), limits);
             double const solve = seconds_since(start);
             benchmark::DoNotOptimize(route.steps().data());
             ratios.push_back(solve / build);
@@ -57,7 +60,14 @@ void Routes_SimulatedRouteOverPlanetBuild(benchmark::State& state) {
     state.counters["crystals"] = ThreadCpu::median(crystals);
     state.counters["seeds"] = kSeeds;
 }
-BENCHMARK(Routes_SimulatedRouteOverPlanetBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Routes_SimulatedRouteOverPlanetBuild)
+    ->ArgName("helpers")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The look for a crystal within reach (what the ship asks before it refuses a
 // call short of the quota) from standing places all over the planet: every

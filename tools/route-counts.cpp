@@ -2,7 +2,7 @@
 // (SimulatedRoute, worked out over the whole planet; about a second a planet)
 // counts on a range of planet seeds from where the player lands, one line a
 // seed, then their distribution.
-// Usage: route-counts [FIRST LAST]   (default 1 200)
+// Usage: route-counts [--helpers N] [FIRST LAST]   (default 1 200)
 #include "engine/UnsignedNumber.h"
 #include "routes/SimulatedRoute.h"
 #include "world/Planet.h"
@@ -16,28 +16,40 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--help") {
+    char const* const name = argc > 0 ? argv[0] : "route-counts";
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.size() == 1 && args[0] == "--help") {
         std::printf(
-            "usage: %s [FIRST LAST]\n"
+            "usage: %s [--helpers N] [FIRST LAST]\n"
             "  the crystals the quota's route counts on planet seeds FIRST to LAST\n"
-            "  (default 1 200), one line a seed, then their distribution\n",
-            argv[0]);
+            "  (default 1 200), one line a seed, then their distribution\n"
+            "  --helpers N  threads beside the main one that fly the moves too\n"
+            "               (0 to 15, default 0): the same routes, sooner\n",
+            name);
         return 0;
+    }
+    std::uint64_t helpers = 0;
+    bool read = true;
+    if (args.size() >= 2 && args[0] == "--helpers") {
+        read = parse_unsigned(args[1], 0, 15, helpers).empty();
+        args.erase(args.begin(), args.begin() + 2);
     }
     std::uint64_t first = 1;
     std::uint64_t last = 200;
-    bool const read =
-        argc == 1 || (argc == 3 && parse_unsigned(argv[1], 0, UINT32_MAX, first).empty() &&
-                      parse_unsigned(argv[2], 0, UINT32_MAX, last).empty());
+    read = read && (args.empty() ||
+                    (args.size() == 2 && parse_unsigned(args[0], 0, UINT32_MAX, first).empty() &&
+                     parse_unsigned(args[1], 0, UINT32_MAX, last).empty()));
     if (!read || last < first || last - first > 100000) {
-        std::fprintf(stderr, "usage: %s [FIRST LAST]\n", argc > 0 ? argv[0] : "route-counts");
+        std::fprintf(stderr, "usage: %s [--helpers N] [FIRST LAST]\n", name);
         return 2;
     }
+    SimulatedRoute::Limits limits;
+    limits.helpers = static_cast<int>(helpers);
     std::vector<int> counts;
     for (std::uint64_t seed = first; seed <= last; ++seed) {
         Planet const planet(static_cast<unsigned int>(seed), Planet::kBuilt);
         auto const start = std::chrono::steady_clock::now();
-        SimulatedRoute const route(planet, Place::landing_place(planet), {});
+        SimulatedRoute const route(planet, Place::landing_place(planet), limits);
         double const ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();

@@ -1,5 +1,7 @@
 #include "routes/BackgroundRoute.h"
 
+#include "routes/RouteCrew.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -97,6 +99,7 @@ void BackgroundRoute::work(bool charting) noexcept {
         SimulatedRoute::Limits limits;
         limits.enough = enough;
         limits.stop = &stop;
+        limits.helpers = RouteCrew::helpers_for(RouteCrew::usable_cores());
         route = SimulatedRoute(planet, start, limits);
         done.set_value();
     } catch (...) {

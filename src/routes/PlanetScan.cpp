@@ -1,6 +1,7 @@
 #include "routes/PlanetScan.h"
 
 #include "routes/Place.h"
+#include "routes/RouteCrew.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ SimulatedRoute PlanetScan::route(Planet const& planet, int ask, std::atomic<bool
     SimulatedRoute::Limits limits;
     limits.enough = ask;
     limits.stop = stop;
+    limits.helpers = RouteCrew::helpers_for(RouteCrew::usable_cores());
     return SimulatedRoute(planet, Place::landing_place(planet), limits);
 }
 

@@ -103,6 +103,22 @@ void RoutePlanner::group() {
     members.assign(count, 0);
     std::vector<int> fill(first_member.begin(), first_member.end() - 1);
     for (int id = 0; id < count; ++id) members[fill[component[id]]++] = id;
+
+    // The moves out of each component, in the order of its members and
+    // their arcs; the layers try nothing else.
+    first_out.assign(components + 1, 0);
+    outs.clear();
+    for (int c = 0; c < components; ++c) {
+        first_out[c] = static_cast<int>(outs.size());
+        for (int i = first_member[c]; i < first_member[c + 1]; ++i) {
+            int const id = members[i];
+            for (int e = first[id]; e < first[id + 1]; ++e) {
+                int const to = component[arcs[e].to];
+                if (to != c) outs.push_back(Out{to, arcs[e].boosts, e});
+            }
+        }
+    }
+    first_out[components] = static_cast<int>(outs.size());
 }
 
 // The most crystals on arriving in each component with b boosts fired, over
@@ -110,24 +126,27 @@ void RoutePlanner::group() {
 void RoutePlanner::best_per_layer(bool once) {
     states.assign(static_cast<std::size_t>(layers) * components, State{});
     states[component[start]] = State{worth[component[start]], kNone, kNone};
+    // With `once`, the components on the route to the state being left,
+    // marked with its number. That route stays as it is while the state's
+    // moves are tried: they improve states in later layers, or in this layer
+    // in components after it (free moves lead to lower numbers), and the
+    // route to it runs through neither.
+    std::vector<int> on_route(once ? components : 0, kNone);
     for (int b = 0; b < layers; ++b) {
         for (int c = components - 1; c >= 0; --c) {
             int const here = b * components + c;
             if (states[here].best == kNone) continue;
-            for (int i = first_member[c]; i < first_member[c + 1]; ++i) {
-                int const id = members[i];
-                for (int e = first[id]; e < first[id + 1]; ++e) {
-                    int const to = component[arcs[e].to];
-                    int const layer = b + arcs[e].boosts;
-                    if (to == c || layer >= layers) continue;
-                    State& there = states[layer * components + to];
-                    bool again = false;
-                    for (int s = here; once && !again && s != kNone; s = states[s].parent) {
-                        again = s % components == to;
-                    }
-                    int const value = states[here].best + (again ? 0 : worth[to]);
-                    if (value > there.best) there = State{value, here, e};
-                }
+            for (int s = here; once && s != kNone; s = states[s].parent) {
+                on_route[s % components] = here;
+            }
+            for (int k = first_out[c]; k < first_out[c + 1]; ++k) {
+                Out const& out = outs[k];
+                int const layer = b + out.boosts;
+                if (layer >= layers) continue;
+                State& there = states[layer * components + out.to];
+                bool const again = once && on_route[out.to] == here;
+                int const value = states[here].best + (again ? 0 : worth[out.to]);
+                if (value > there.best) there = State{value, here, out.arc};
             }
         }
     }

@@ -61,6 +61,14 @@ private:
     std::vector<int> worth;
     std::vector<int> first_member;
     std::vector<int> members;
+    // A move from one component to another: the component it leads to.
+    struct Out {
+        int to = -1;
+        int boosts = 0;
+        int arc = -1;
+    };
+    std::vector<int> first_out;
+    std::vector<Out> outs;
     std::vector<State> states;
     std::vector<int> chosen;
     int chosen_value = -1;

@@ -2,8 +2,10 @@
 
 #include "actors/Player.h"
 #include "routes/CrystalSearch.h"
+#include "routes/FloorExtent.h"
 #include "routes/MoveAtlas.h"
 #include "routes/MoveFinder.h"
+#include "routes/RouteCrew.h"
 #include "routes/RoutePlanner.h"
 #include "world/Planet.h"
 #include "world/TileGrid.h"
@@ -11,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -38,17 +43,28 @@ struct Graph {
     }
 };
 
+// Every finder of a route's workers (see RouteCrew), the asking thread's
+// first: each keeps scratch and floor names of its own.
+using Finders = std::vector<MoveFinder*>;
+
 // Explores the standing places from the start, fewest boosts first, with
 // every move from each that keeps the route within `max_boosts` when flown
 // once; whether each holds at every frame rate is checked later, only for
 // the moves a route takes. It goes on where it stopped each time asked.
+// With helpers, the places due next are flown from together, and taken up
+// one by one in the same order as alone: no place's moves depend on
+// another's. Walks are free both ways, so every place of a floor is reached
+// with as few boosts as any: once one is due, so are all the others, and
+// they are flown from with it.
 class Explorer {
 public:
     enum class Result { More, Done, Stopped };
 
-    Explorer(MoveFinder& finder, Graph& graph, int start, int max_boosts,
-             std::atomic<bool> const* stop)
-        : finder(finder),
+    Explorer(Planet const& planet, Finders const& finders, RouteCrew& crew, Graph& graph, int start,
+             int max_boosts, std::atomic<bool> const* stop)
+        : planet(planet),
+          finders(finders),
+          crew(crew),
           graph(graph),
           max_boosts(max_boosts),
           stop(stop),
@@ -61,22 +77,77 @@ public:
         for (; layer <= max_boosts; ++layer, next = 0) {
             for (; next < buckets[layer].size(); ++next) {
                 int const id = buckets[layer][next];
-                if (id < static_cast<int>(expanded.size()) && expanded[id]) continue;
-                if (fewest[id] != layer) continue;
+                if (!due(id)) continue;
                 if (places >= total) return Result::More;
-                if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
-                    return Result::Stopped;
+                if (stopped()) return Result::Stopped;
+                auto known = flown.find(graph.nodes[id]);
+                if (known == flown.end() || known->second.layer != layer) {
+                    if (!fly_ahead(id, total)) return Result::Stopped;
+                    known = flown.find(graph.nodes[id]);
                 }
-                if (id >= static_cast<int>(expanded.size())) expanded.resize(id + 1, 0);
-                expanded[id] = 1;
-                ++places;
-                expand_place(id);
+                take(id, known->second.moves);
+                flown.erase(known);
             }
         }
         return Result::Done;
     }
 
 private:
+    bool stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+
+    // Whether place `id`, in the bucket of this layer, is still to be expanded.
+    bool due(int id) const {
+        return !(id < static_cast<int>(expanded.size()) && expanded[id]) && fewest[id] == layer;
+    }
+
+    // Flies the moves from place `id` and, with helpers, from the places due
+    // after it in its bucket and on its floor and theirs, up to `total`
+    // places expanded in all.
+    // False when stopped meanwhile.
+    bool fly_ahead(int id, int total) {
+        batch.assign(1, graph.nodes[id]);
+        queued.clear();
+        queued.insert(batch[0]);
+        std::size_t const room = static_cast<std::size_t>(total - places);
+        if (crew.helpers() > 0) {
+            auto const add = [&](int node) {
+                auto const known_here = flown.find(node);
+                if (batch.size() >= room ||
+                    (known_here != flown.end() && known_here->second.layer == layer)) {
+                    return;
+                }
+                int const known = graph.place_of[node];
+                if (known != kNone && known < static_cast<int>(expanded.size()) &&
+                    expanded[known]) {
+                    return;
+                }
+                if (queued.insert(node).second) batch.push_back(node);
+            };
+            std::vector<int> const& bucket = buckets[layer];
+            for (std::size_t i = next; i < bucket.size() && batch.size() < room; ++i) {
+                if (!due(bucket[i])) continue;
+                int const node = graph.nodes[bucket[i]];
+                add(node);
+                FloorExtent const floor =
+                    FloorExtent::of(planet, {TileGrid::column(node), TileGrid::row(node)});
+                for (int k = 0; k < floor.width && batch.size() < room; ++k) {
+                    add(TileGrid::node(floor.left.column + k, floor.left.row));
+                }
+            }
+        }
+        found.resize(batch.size());
+        crew.run(batch.size(), [&](std::size_t i, std::size_t worker) {
+            if (stopped()) return;
+            found[i] = finders[worker]->moves_from(
+                TileGrid::column(batch[i]), TileGrid::row(batch[i]), max_boosts - layer, false);
+        });
+        if (stopped()) return false;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            flown[batch[i]] = Flown{layer, std::move(found[i])};
+        }
+        return true;
+    }
+
     void reach(int node, int boosts) {
         int const id = graph.place(node);
         if (id >= static_cast<int>(fewest.size())) fewest.resize(id + 1, max_boosts + 1);
@@ -86,10 +157,10 @@ private:
         }
     }
 
-    void expand_place(int id) {
-        int const column = TileGrid::column(graph.nodes[id]);
-        int const row = TileGrid::row(graph.nodes[id]);
-        std::vector<Edge> moves = finder.moves_from(column, row, max_boosts - layer, false);
+    void take(int id, std::vector<Edge>& moves) {
+        if (id >= static_cast<int>(expanded.size())) expanded.resize(id + 1, 0);
+        expanded[id] = 1;
+        ++places;
         for (Edge& edge : moves) {
             reach(edge.to, layer + edge.boosts);
             edge.to = graph.place_of[edge.to];
@@ -101,7 +172,9 @@ private:
         graph.out[id] = std::move(moves);
     }
 
-    MoveFinder& finder;
+    Planet const& planet;
+    Finders const& finders;
+    RouteCrew& crew;
     Graph& graph;
     int max_boosts;
     std::atomic<bool> const* stop;
@@ -111,6 +184,16 @@ private:
     int layer = 0;
     std::size_t next = 0;
     int places = 0;
+    // Places flown from ahead of their turn, by node, with the layer whose
+    // budget they were flown with.
+    struct Flown {
+        int layer = 0;
+        std::vector<Edge> moves;
+    };
+    std::unordered_map<int, Flown> flown;
+    std::unordered_set<int> queued;
+    std::vector<int> batch;
+    std::vector<std::vector<Edge>> found;
 };
 
 struct Planned {
@@ -123,8 +206,8 @@ struct Planned {
 // every move found, then checks the moves the route takes at every frame
 // rate and start; one that fails is dropped and the route planned again,
 // until every move on it holds. False when stopped.
-bool plan(Planet const& planet, MoveFinder& finder, Graph& graph, int from, int max_boosts,
-          std::atomic<bool> const* stop, Planned& planned) {
+bool plan(Planet const& planet, Finders const& finders, RouteCrew& crew, Graph& graph, int from,
+          int max_boosts, std::atomic<bool> const* stop, Planned& planned) {
     int const count = static_cast<int>(graph.nodes.size());
     std::vector<int> const& places = graph.nodes;
     std::vector<int> first_edge(count + 1, 0);
@@ -152,41 +235,68 @@ bool plan(Planet const& planet, MoveFinder& finder, Graph& graph, int from, int 
         arcs[e] = edges[e]->failed ? RoutePlanner::Arc{sources[e], 0}
                                    : RoutePlanner::Arc{edges[e]->to, edges[e]->boosts};
     }
+    // A check's answer: the trial that held (kNone: none did) and the most
+    // boosts it fires.
+    struct Checked {
+        int trial = kNone;
+        int boosts = 0;
+    };
+    std::vector<std::size_t> unchecked;
+    std::vector<Checked> answers;
+    std::vector<Trial> trials;
     for (;;) {
         RoutePlanner const planner(first_edge, arcs, crystals_at, from, max_boosts);
-        bool changed = false;
+        // The moves the route takes that are not checked yet, each once, in
+        // the order it takes them. Checking one changes nothing another's
+        // check reads, so the crew checks them together and the answers are
+        // taken up in that order.
+        unchecked.clear();
         for (RoutePlanner::Leg const& leg : planner.legs()) {
             std::size_t const e = static_cast<std::size_t>(leg.arc);
-            Edge& edge = *edges[e];
-            if (edge.checked) continue;
-            if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
-            edge.checked = true;
+            if (edges[e]->checked) continue;
+            edges[e]->checked = true;
+            unchecked.push_back(e);
+        }
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+        answers.assign(unchecked.size(), Checked{});
+        crew.run(unchecked.size(), [&](std::size_t i, std::size_t worker) {
+            if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
+            std::size_t const e = unchecked[i];
+            Edge const& edge = *edges[e];
             int const node = places[sources[e]];
-            auto const check = [&](MoveProgram const& program, int to, int& boosts) {
-                boosts = edge.boosts;
-                return finder.holds(program, TileGrid::column(node), TileGrid::row(node),
-                                    places[to], max_boosts, boosts);
-            };
-            int boosts = 0;
+            MoveFinder& finder = *finders[worker];
             // The program found first, then the others found from here onto
             // the same floor.
-            std::vector<Trial> trials = {Trial{edge.to, edge.index}};
-            trials.insert(trials.end(), edge.spares.begin(), edge.spares.end());
-            bool held = false;
-            for (Trial const& trial : trials) {
-                MoveProgram const& program =
-                    finder.programs()[static_cast<std::size_t>(trial.index)];
-                held = check(program, trial.to, boosts);
-                if (held) {
-                    // Another program may end elsewhere on that floor: the
-                    // route walks on from there, planned anew.
-                    if (trial.to != edge.to) changed = true;
-                    edge.program = program;
-                    edge.index = trial.index;
-                    edge.to = trial.to;
-                    arcs[e].to = edge.to;
-                    break;
+            for (int t = 0; t <= static_cast<int>(edge.spares.size()); ++t) {
+                Trial const trial = t == 0 ? Trial{edge.to, edge.index}
+                                           : edge.spares[static_cast<std::size_t>(t - 1)];
+                int boosts = edge.boosts;
+                if (finder.holds(finder.programs()[static_cast<std::size_t>(trial.index)],
+                                 TileGrid::column(node), TileGrid::row(node), places[trial.to],
+                                 max_boosts, boosts)) {
+                    answers[i] = Checked{t, boosts};
+                    return;
                 }
+            }
+        });
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+        bool changed = false;
+        for (std::size_t i = 0; i < unchecked.size(); ++i) {
+            std::size_t const e = unchecked[i];
+            Edge& edge = *edges[e];
+            Checked const& answer = answers[i];
+            bool const held = answer.trial != kNone;
+            if (held) {
+                Trial const trial = answer.trial == 0
+                                        ? Trial{edge.to, edge.index}
+                                        : edge.spares[static_cast<std::size_t>(answer.trial - 1)];
+                // Another program may end elsewhere on that floor: the
+                // route walks on from there, planned anew.
+                if (trial.to != edge.to) changed = true;
+                edge.program = finders[0]->programs()[static_cast<std::size_t>(trial.index)];
+                edge.index = trial.index;
+                edge.to = trial.to;
+                arcs[e].to = edge.to;
             }
             edge.spares.clear();
             edge.spares.shrink_to_fit();
@@ -194,10 +304,10 @@ bool plan(Planet const& planet, MoveFinder& finder, Graph& graph, int from, int 
                 edge.failed = true;
                 arcs[e] = {sources[e], 0};
                 changed = true;
-            } else if (boosts != edge.boosts) {
-                edge.boosts = boosts;
-                edge.move = MoveFinder::kind_of(edge.program, boosts);
-                arcs[e].boosts = boosts;
+            } else if (answer.boosts != edge.boosts) {
+                edge.boosts = answer.boosts;
+                edge.move = MoveFinder::kind_of(edge.program, answer.boosts);
+                arcs[e].boosts = answer.boosts;
                 changed = true;
             }
         }
@@ -410,12 +520,20 @@ void SimulatedRoute::solve(Planet const& planet) {
     start_.column = TileGrid::wrap(start_.column);
 
     Graph graph;
-    // Each program is flown once from each place: the atlas keeps only the
+    // Each program is flown once from each place: the atlases keep only the
     // floors' names.
-    MoveAtlas atlas;
-    MoveFinder finder(planet, atlas, limits_.max_boosts);
-    Explorer explorer(finder, graph, TileGrid::node(start_.column, start_.row), limits_.max_boosts,
-                      limits_.stop);
+    RouteCrew crew(limits_.helpers);
+    std::vector<std::unique_ptr<MoveAtlas>> atlases;
+    std::vector<std::unique_ptr<MoveFinder>> workers;
+    Finders finders;
+    for (std::size_t worker = 0; worker <= crew.helpers(); ++worker) {
+        atlases.push_back(std::make_unique<MoveAtlas>());
+        workers.push_back(
+            std::make_unique<MoveFinder>(planet, *atlases.back(), limits_.max_boosts));
+        finders.push_back(workers.back().get());
+    }
+    Explorer explorer(planet, finders, crew, graph, TileGrid::node(start_.column, start_.row),
+                      limits_.max_boosts, limits_.stop);
     // With no count to reach, everything is explored before the one plan;
     // else the places nearest the start first, twice as many each round,
     // until the route collects enough.
@@ -425,8 +543,9 @@ void SimulatedRoute::solve(Planet const& planet) {
         Explorer::Result const result = explorer.expand(std::min(total, limits_.max_places));
         Planned planned;
         if (result == Explorer::Result::Stopped ||
-            !plan(planet, finder, graph, graph.place_of[TileGrid::node(start_.column, start_.row)],
-                  limits_.max_boosts, limits_.stop, planned)) {
+            !plan(planet, finders, crew, graph,
+                  graph.place_of[TileGrid::node(start_.column, start_.row)], limits_.max_boosts,
+                  limits_.stop, planned)) {
             return;
         }
         steps_ = std::move(planned.steps);

@@ -81,6 +81,9 @@ public:
         int enough = kEveryPlace;
         // Set from another thread: give up, leaving no route.
         std::atomic<bool> const* stop = nullptr;
+        // Threads beside the one working the route out that fly its moves
+        // too: the route is the same with any number, only sooner.
+        int helpers = 0;
     };
     static constexpr int kFirstRound = 4;
 

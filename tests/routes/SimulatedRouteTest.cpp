@@ -293,6 +293,59 @@ TEST(SimulatedRouteLimits, AStoppedRouteIsEmpty) {
     EXPECT_TRUE(route.steps().empty());
 }
 
+// Helpers only make a route sooner: with any number, on whole planets and
+// on routes cut short by their limits, it takes the same steps with the same
+// programs and collects the same crystals in the same order.
+TEST(SimulatedRouteLimits, HelpersChangeNothingButHowSoon) {
+    struct Case {
+        unsigned int seed;
+        SimulatedRoute::Limits limits;
+    };
+    SimulatedRoute::Limits enough;
+    enough.enough = 5;
+    SimulatedRoute::Limits places;
+    places.max_places = 300;
+    SimulatedRoute::Limits power;
+    power.max_boosts = 2;
+    for (Case const& c : {Case{12u, {}}, Case{9u, enough}, Case{4u, places}, Case{2u, power}}) {
+        SCOPED_TRACE("planet " + std::to_string(c.seed));
+        Planet const planet(c.seed, Planet::kBuilt);
+        Place const landing = Place::landing_place(planet);
+        SimulatedRoute const alone(planet, landing, c.limits);
+        ASSERT_GT(alone.count(), 0);
+        for (int const helpers : {1, 3}) {
+            SCOPED_TRACE(std::to_string(helpers) + " helpers");
+            SimulatedRoute::Limits limits = c.limits;
+            limits.helpers = helpers;
+            SimulatedRoute const helped(planet, landing, limits);
+            EXPECT_EQ(helped.boosts(), alone.boosts());
+            EXPECT_EQ(helped.crystals(), alone.crystals());
+            ASSERT_EQ(helped.steps().size(), alone.steps().size());
+            for (std::size_t i = 0; i < alone.steps().size(); ++i) {
+                SimulatedRoute::Step const& one = alone.steps()[i];
+                SimulatedRoute::Step const& other = helped.steps()[i];
+                EXPECT_TRUE(one.move == other.move && one.from == other.from &&
+                            one.to == other.to && one.boosts == other.boosts &&
+                            one.crystals == other.crystals &&
+                            one.program.direction == other.program.direction &&
+                            one.program.run == other.program.run &&
+                            one.program.take_off == other.program.take_off &&
+                            one.program.turn == other.program.turn &&
+                            one.program.hold == other.program.hold &&
+                            one.program.presses == other.program.presses)
+                    << "step " << i;
+            }
+        }
+    }
+    // And a stopped route is as empty with helpers.
+    Planet const planet(12u, Planet::kBuilt);
+    std::atomic<bool> const stop{true};
+    SimulatedRoute::Limits stopped;
+    stopped.stop = &stop;
+    stopped.helpers = 2;
+    EXPECT_TRUE(SimulatedRoute(planet, Place::landing_place(planet), stopped).steps().empty());
+}
+
 // The route stands on every place whose crystals it counts: the start, or
 // where one of its steps ends. Generated planets, each worked out until it
 // collects a few crystals from its landing place (on the first, a program
