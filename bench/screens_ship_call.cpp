@@ -98,6 +98,11 @@ void Screens_CallTheShip(benchmark::State& state) {
         game.set_frame_source(&player);
         GameState begun(7001u);
         begun.planets_cleared = static_cast<int>(state.range(0)) - 1;
+        // As after a planet before that asked for all it could: its quota
+        // is what the ship's scan keeps the next one's at.
+        GameState before(7001u);
+        before.planets_cleared = begun.planets_cleared - 1;
+        begun.quota = begun.planets_cleared > 0 ? before.required_crystals() : 0;
         if (!game.start(new ShipScreen(begun))) {
             state.SkipWithError("no headless window");
             return;
