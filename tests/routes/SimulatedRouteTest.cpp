@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -309,7 +310,9 @@ TEST(SimulatedRouteLimits, HelpersChangeNothingButHowSoon) {
     power.max_boosts = 2;
     for (Case const& c : {Case{12u, {}}, Case{9u, enough}, Case{4u, places}, Case{2u, power}}) {
         SCOPED_TRACE("planet " + std::to_string(c.seed));
-        Planet const planet(c.seed, Planet::kBuilt);
+        // On the heap: a planet is 4 MB.
+        auto const built = std::make_unique<Planet>(c.seed, Planet::kBuilt);
+        Planet const& planet = *built;
         Place const landing = Place::landing_place(planet);
         SimulatedRoute const alone(planet, landing, c.limits);
         ASSERT_GT(alone.count(), 0);
@@ -338,12 +341,12 @@ TEST(SimulatedRouteLimits, HelpersChangeNothingButHowSoon) {
         }
     }
     // And a stopped route is as empty with helpers.
-    Planet const planet(12u, Planet::kBuilt);
+    auto const planet = std::make_unique<Planet>(12u, Planet::kBuilt);
     std::atomic<bool> const stop{true};
     SimulatedRoute::Limits stopped;
     stopped.stop = &stop;
     stopped.helpers = 2;
-    EXPECT_TRUE(SimulatedRoute(planet, Place::landing_place(planet), stopped).steps().empty());
+    EXPECT_TRUE(SimulatedRoute(*planet, Place::landing_place(*planet), stopped).steps().empty());
 }
 
 // The route stands on every place whose crystals it counts: the start, or
