@@ -190,6 +190,20 @@ void RoutePlanner::walk() {
     std::vector<int> came_by(count, kNone);
     std::vector<int> queue;
     int search = 0;
+    // The free moves from each place to another of its component, in the
+    // order of its arcs: all a walk within a component follows.
+    std::vector<int> first_free(count + 1, 0);
+    std::vector<std::pair<int, int>> free_moves;  // (place, arc)
+    for (int id = 0; id < count; ++id) {
+        first_free[id] = static_cast<int>(free_moves.size());
+        for (int e = first[id]; e < first[id + 1]; ++e) {
+            int const next = arcs[e].to;
+            if (arcs[e].boosts == 0 && component[next] == component[id]) {
+                free_moves.emplace_back(next, e);
+            }
+        }
+    }
+    first_free[count] = static_cast<int>(free_moves.size());
     auto const arrive = [&](int id) {
         if (taken[id] || crystals_at[id] == 0) return 0;
         taken[id] = 1;
@@ -203,7 +217,6 @@ void RoutePlanner::walk() {
     // Free moves inside one component from `from` to the nearest place that
     // `wanted` accepts; returns it, or kNone.
     auto const go = [&](int from, auto const& wanted) {
-        int const c = component[from];
         ++search;
         queue.assign(1, from);
         stamp[from] = search;
@@ -217,11 +230,9 @@ void RoutePlanner::walk() {
                 for (auto it = path.rbegin(); it != path.rend(); ++it) take(*it);
                 return id;
             }
-            for (int e = first[id]; e < first[id + 1]; ++e) {
-                int const next = arcs[e].to;
-                if (arcs[e].boosts != 0 || component[next] != c || stamp[next] == search) {
-                    continue;
-                }
+            for (int k = first_free[id]; k < first_free[id + 1]; ++k) {
+                auto const [next, e] = free_moves[static_cast<std::size_t>(k)];
+                if (stamp[next] == search) continue;
                 stamp[next] = search;
                 came_by[next] = e;
                 queue.push_back(next);
