@@ -19,7 +19,8 @@
 // for it until its answer is needed. It works on its own copy of the planet
 // as it was handed over, so what the player takes or changes afterwards never
 // reaches it, and the answer is the same whenever it is read. Destroying it
-// stops the work and waits only for the current standing place to finish.
+// stops the work and waits only for the standing places and moves its
+// threads are flying (see RouteCrew) to finish.
 // Once the route is known it goes on to chart the planet's moves (see
 // SimulatedRoute::chart), if asked to, for the looks for a crystal within
 // reach that come later: from the start, then from every standing place,
