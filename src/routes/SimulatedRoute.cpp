@@ -102,8 +102,7 @@ private:
 
     // Flies the moves from place `id` and, with helpers, from the places due
     // after it in its bucket and on its floor and theirs, up to `total`
-    // places expanded in all.
-    // False when stopped meanwhile.
+    // places expanded in all; false when stopped meanwhile.
     bool fly_ahead(int id, int total) {
         batch.assign(1, graph.nodes[id]);
         queued.clear();
@@ -243,7 +242,6 @@ bool plan(Planet const& planet, Finders const& finders, RouteCrew& crew, Graph& 
     };
     std::vector<std::size_t> unchecked;
     std::vector<Checked> answers;
-    std::vector<Trial> trials;
     for (;;) {
         RoutePlanner const planner(first_edge, arcs, crystals_at, from, max_boosts);
         // The moves the route takes that are not checked yet, each once, in
