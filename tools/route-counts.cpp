@@ -29,16 +29,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::uint64_t helpers = 0;
-    bool read = true;
     if (args.size() >= 2 && args[0] == "--helpers") {
-        read = parse_unsigned(args[1], 0, 15, helpers).empty();
+        std::string const why = parse_unsigned(args[1], 0, 15, helpers);
+        if (!why.empty()) {
+            std::fprintf(stderr, "%s: --helpers %s\n", name, why.c_str());
+            return 2;
+        }
         args.erase(args.begin(), args.begin() + 2);
     }
     std::uint64_t first = 1;
     std::uint64_t last = 200;
-    read = read && (args.empty() ||
-                    (args.size() == 2 && parse_unsigned(args[0], 0, UINT32_MAX, first).empty() &&
-                     parse_unsigned(args[1], 0, UINT32_MAX, last).empty()));
+    bool const read = args.empty() ||
+                      (args.size() == 2 && parse_unsigned(args[0], 0, UINT32_MAX, first).empty() &&
+                       parse_unsigned(args[1], 0, UINT32_MAX, last).empty());
     if (!read || last < first || last - first > 100000) {
         std::fprintf(stderr, "usage: %s [--helpers N] [FIRST LAST]\n", name);
         return 2;
