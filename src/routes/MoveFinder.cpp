@@ -225,9 +225,8 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     // The feet stand on the floor while they reach over it.
     edge_from = kTile * left - Player::kFeetHalfWidth;
     edge_span = span == Planet::kColumns ? 0 : kTile * span + 2.0 * Player::kFeetHalfWidth;
-    std::vector<Flights>& steady = pattern_flights;
-    steady.resize(patterns.size());
-    for (std::size_t k = 0; k < patterns.size(); ++k) steady[k].begin(program, pattern_starts());
+    pattern_flights.resize(patterns.size());
+    for (Flights& flights : pattern_flights) flights.begin(program, pattern_starts());
     // Every flight must end on the floor, so their order only decides how
     // soon a move that fails is known to. From the middle at every rate
     // first: over whole routes, nine in ten moves that fail somewhere fail
@@ -237,12 +236,12 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
     // look at the edge margin.
     std::size_t const centre = pattern_starts().size() / 2;
     for (std::size_t k = 1; k < patterns.size(); ++k) {
-        if (!flown(steady[k], centre, middle, feet, patterns[k], target, budget, boosts)) {
+        if (!flown(pattern_flights[k], centre, middle, feet, patterns[k], target, budget, boosts)) {
             return false;
         }
     }
     for (std::size_t k = 0; k < patterns.size(); ++k) {
-        if (!starts_hold(steady[k], middle, feet, patterns[k], target, budget, boosts)) {
+        if (!starts_hold(pattern_flights[k], middle, feet, patterns[k], target, budget, boosts)) {
             return false;
         }
     }
@@ -268,7 +267,8 @@ bool MoveFinder::holds(MoveProgram const& program, int column, int row, int to, 
             // pair of them bounds it (see MoveProgram::alike).
             auto const same = std::find(patterns.begin(), patterns.end(), sample.frames);
             if (same != patterns.end() &&
-                steady[static_cast<std::size_t>(same - patterns.begin())].bounds(sample.offset)) {
+                pattern_flights[static_cast<std::size_t>(same - patterns.begin())].bounds(
+                    sample.offset)) {
                 continue;
             }
         }
