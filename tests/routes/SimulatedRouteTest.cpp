@@ -327,16 +327,17 @@ TEST(SimulatedRouteLimits, HelpersChangeNothingButHowSoon) {
             for (std::size_t i = 0; i < alone.steps().size(); ++i) {
                 SimulatedRoute::Step const& one = alone.steps()[i];
                 SimulatedRoute::Step const& other = helped.steps()[i];
+                MoveProgram const& a = one.program;
+                MoveProgram const& b = other.program;
                 EXPECT_TRUE(one.move == other.move && one.from == other.from &&
                             one.to == other.to && one.boosts == other.boosts &&
-                            one.crystals == other.crystals &&
-                            one.program.direction == other.program.direction &&
-                            one.program.run == other.program.run &&
-                            one.program.take_off == other.program.take_off &&
-                            one.program.turn == other.program.turn &&
-                            one.program.hold == other.program.hold &&
-                            one.program.presses == other.program.presses)
+                            one.crystals == other.crystals)
                     << "step " << i;
+                EXPECT_TRUE(a.direction == b.direction && a.creep == b.creep && a.run == b.run &&
+                            a.take_off == b.take_off && a.jump == b.jump &&
+                            a.presses == b.presses && a.gap == b.gap && a.hold == b.hold &&
+                            a.turn == b.turn && a.before == b.before && a.after == b.after)
+                    << "step " << i << "'s program";
             }
         }
     }
