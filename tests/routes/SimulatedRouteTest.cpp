@@ -2,6 +2,7 @@
 
 #include "actors/Player.h"
 #include "actors/PlayerCommands.h"
+#include "engine/Hasher.h"
 #include "routes/FloorExtent.h"
 #include "routes/MoveAtlas.h"
 #include "routes/MoveFinder.h"
@@ -378,6 +379,51 @@ TEST(SimulatedRouteOnPlanets, StandsWhereEveryCrystalItCountsLies) {
                 << "planet " << seed << ": crystal at " << crystal.column << "," << crystal.row;
         }
         EXPECT_LE(counted, route.count()) << "planet " << seed;
+    }
+}
+
+// What the model answers on whole planets, pinned as the golden replays pin
+// whole games: a change to what a move must survive (a frame pattern, the
+// mixes, the starts between the checked ones, the edge margin) or to how
+// moves are grouped and planned changes some route here even where it leaves
+// every staged scene alone. Routes from the landing place over the whole
+// planet; the digest covers every step, its program and the crystals in
+// order. When a change of the model's answers is meant, give the new values
+// here in a commit of its own that says why (the failure prints them).
+TEST(SimulatedRouteOnPlanets, WholePlanetRoutesAreAsPinned) {
+    struct Pinned {
+        unsigned int seed;
+        int crystals;
+        int boosts;
+        std::size_t steps;
+        char const* digest;
+    };
+    for (Pinned const& pinned :
+         {Pinned{12u, 7, 5, 183, "0fa9f33bf24a1ef7"}, Pinned{20u, 14, 5, 275, "38cd48bb9f43a300"},
+          Pinned{38u, 10, 4, 212, "f6469a98e7d69162"}}) {
+        auto const planet = std::make_unique<Planet>(pinned.seed, Planet::kBuilt);
+        SimulatedRoute const route(*planet, Place::landing_place(*planet),
+                                   SimulatedRoute::Limits{});
+        Hasher hasher;
+        for (SimulatedRoute::Step const& step : route.steps()) {
+            MoveProgram const& program = step.program;
+            for (int const value :
+                 {static_cast<int>(step.move), step.from.column, step.from.row, step.to.column,
+                  step.to.row, step.boosts, step.crystals, program.direction,
+                  static_cast<int>(program.creep), program.run, program.take_off,
+                  static_cast<int>(program.jump), program.presses, program.gap, program.hold,
+                  program.turn, program.before, program.after}) {
+                hasher.add(value);
+            }
+        }
+        for (Place const& crystal : route.crystals()) {
+            hasher.add(crystal.column);
+            hasher.add(crystal.row);
+        }
+        EXPECT_EQ(route.count(), pinned.crystals) << "planet " << pinned.seed;
+        EXPECT_EQ(route.boosts(), pinned.boosts) << "planet " << pinned.seed;
+        EXPECT_EQ(route.steps().size(), pinned.steps) << "planet " << pinned.seed;
+        EXPECT_EQ(hasher.hex(), pinned.digest) << "planet " << pinned.seed;
     }
 }
 
