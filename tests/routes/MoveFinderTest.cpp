@@ -161,6 +161,50 @@ TEST(HopsBetweenTheCheckedStarts, AHopThatAStartBetweenThemBreaksDoesNotHold) {
     }
 }
 
+// Jumps on generated planets that end on their floor at every frame pattern
+// from both ends of the tolerance and from the middle, but not from a start
+// between them at one steady rate (a quarter to three quarters of a px
+// off): the starts between are flown too, so the move does not hold.
+TEST(StartsBetweenTheCheckedEnds, AJumpThatAStartBetweenThemBreaksDoesNotHold) {
+    struct Case {
+        unsigned int seed;
+        Place from;
+        Place to;
+        MoveProgram program;
+        unsigned int frame;
+        double dx;
+    };
+    for (Case const& broken : {
+             Case{8u, {72, 83}, {87, 98}, jump(-1, 0, 239, 1), 4, 0.5},
+             Case{9u, {542, 108}, {549, 112}, jump(1, 280, 300, -1), 33, -0.25},
+             Case{4u, {786, 85}, {811, 102}, jump(1, 140, 0, 1), 7, 0.25},
+         }) {
+        SCOPED_TRACE("planet " + std::to_string(broken.seed));
+        Planet const planet(broken.seed, Planet::kBuilt);
+        Place const floor = FloorExtent::of(planet, broken.to).left;
+        double const middle = 16 * broken.from.column + 8;
+        double const feet = 16 * broken.from.row;
+        std::vector<unsigned int> const frames = {broken.frame};
+        Player scratch;
+        auto const ends_there = [&](double dx) {
+            MoveProgram::Outcome const end =
+                broken.program.fly(planet, scratch, middle + dx, feet, frames);
+            return end.stands && FloorExtent::of(planet, {end.column, end.row}).left == floor;
+        };
+        for (double const dx : {-SimulatedRoute::kTolerance, 0.0, SimulatedRoute::kTolerance}) {
+            EXPECT_TRUE(ends_there(dx)) << dx;
+        }
+        EXPECT_FALSE(ends_there(broken.dx));
+
+        MoveAtlas atlas;
+        MoveFinder finder(planet, atlas, SimulatedRoute::kMaxBoosts);
+        int boosts = 0;
+        EXPECT_FALSE(finder.holds(broken.program, broken.from.column, broken.from.row,
+                                  TileGrid::node(broken.to.column, broken.to.row),
+                                  SimulatedRoute::kMaxBoosts, boosts));
+    }
+}
+
 // A running jump that lands within the edge margin of its floor when flown
 // from the middle at 30 Hz, the flight the move was found by, though it
 // stands well inside from every other start and rate: that flight is held to
