@@ -43,6 +43,16 @@ MoveProgram jump(int direction, int run, int turn, int after) {
     return program;
 }
 
+// Whether the check the route counts its moves by lets `program` from `from`
+// onto the floor of `to` within the most boosts.
+bool holds(Planet const& planet, MoveProgram const& program, Place from, Place to) {
+    MoveAtlas atlas;
+    MoveFinder finder(planet, atlas, SimulatedRoute::kMaxBoosts);
+    int boosts = 0;
+    return finder.holds(program, from.column, from.row, TileGrid::node(to.column, to.row),
+                        SimulatedRoute::kMaxBoosts, boosts);
+}
+
 class MixedFramesTest : public ::testing::TestWithParam<Missed> {};
 
 // Such a move now fails the check the route counts its moves by.
@@ -67,12 +77,7 @@ TEST_P(MixedFramesTest, AMoveThatAMixBreaksDoesNotHold) {
     for (char const bit : std::string(missed.mix)) mix.push_back(bit == '1' ? 17 : 16);
     EXPECT_FALSE(ends_there(missed.program.fly(planet, scratch, middle + missed.dx, feet, mix)));
 
-    MoveAtlas atlas;
-    MoveFinder finder(planet, atlas, SimulatedRoute::kMaxBoosts);
-    int boosts = 0;
-    EXPECT_FALSE(finder.holds(missed.program, missed.from.column, missed.from.row,
-                              TileGrid::node(missed.to.column, missed.to.row),
-                              SimulatedRoute::kMaxBoosts, boosts));
+    EXPECT_FALSE(holds(planet, missed.program, missed.from, missed.to));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,12 +157,7 @@ TEST(HopsBetweenTheCheckedStarts, AHopThatAStartBetweenThemBreaksDoesNotHold) {
         }
         EXPECT_FALSE(ends_there(hop.fly(planet, scratch, middle + missed.dx, feet, frames)));
 
-        MoveAtlas atlas;
-        MoveFinder finder(planet, atlas, SimulatedRoute::kMaxBoosts);
-        int boosts = 0;
-        EXPECT_FALSE(finder.holds(hop, missed.from.column, missed.from.row,
-                                  TileGrid::node(missed.to.column, missed.to.row),
-                                  SimulatedRoute::kMaxBoosts, boosts));
+        EXPECT_FALSE(holds(planet, hop, missed.from, missed.to));
     }
 }
 
@@ -196,12 +196,7 @@ TEST(StartsBetweenTheCheckedEnds, AJumpThatAStartBetweenThemBreaksDoesNotHold) {
         }
         EXPECT_FALSE(ends_there(broken.dx));
 
-        MoveAtlas atlas;
-        MoveFinder finder(planet, atlas, SimulatedRoute::kMaxBoosts);
-        int boosts = 0;
-        EXPECT_FALSE(finder.holds(broken.program, broken.from.column, broken.from.row,
-                                  TileGrid::node(broken.to.column, broken.to.row),
-                                  SimulatedRoute::kMaxBoosts, boosts));
+        EXPECT_FALSE(holds(planet, broken.program, broken.from, broken.to));
     }
 }
 
@@ -225,11 +220,7 @@ TEST(TheMiddleAt30Hz, AMoveThatEndsByAnEdgeFromThereDoesNotHold) {
     double const inside = scratch.x - (16 * floor.column - Player::kFeetHalfWidth);
     EXPECT_LT(inside, SimulatedRoute::kTolerance);
 
-    MoveAtlas atlas;
-    MoveFinder finder(planet, atlas, SimulatedRoute::kMaxBoosts);
-    int boosts = 0;
-    EXPECT_FALSE(finder.holds(program, from.column, from.row, TileGrid::node(to.column, to.row),
-                              SimulatedRoute::kMaxBoosts, boosts));
+    EXPECT_FALSE(holds(planet, program, from, to));
 }
 
 }  // namespace
