@@ -111,6 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
                "011110001100110010000010011100100101110010000110111100000011110010000000000011110"
                "1010111111000011100010110001100001100101100001101011111110"}));
 
+// A running jump that a mix breaks only through when the head meets a
+// ceiling: the frames up to that moment, some swapped between 16 and 17 ms,
+// meet it at another phase. Found by the check's own swapped mixes, from the
+// start the mix was drawn with.
+INSTANTIATE_TEST_SUITE_P(BrokenAtACeiling, MixedFramesTest,
+                         ::testing::Values(Missed{
+                             40u,
+                             {176, 101},
+                             {190, 110},
+                             jump(1, 340, 0, 1),
+                             1.47,
+                             "011001101011001011011110011100110100110110111111110111111000100000101"
+                             "0111001000000111011010011000100010110101111000001100"}));
+
 // A hop from a take-off point that lands where the route says from every
 // start checked 0.25 px apart at a steady rate, but elsewhere from a start
 // between them, as the bot met it: the planet, the hop, where it began (px
