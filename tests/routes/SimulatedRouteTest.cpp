@@ -493,6 +493,18 @@ TEST(SimulatedRouteChart, LooksAnswerAsTheRouteDoesWithAChartOrWithout) {
     shared = chart;
     EXPECT_FALSE(expect_alike(ledge.planet(), chart, shared, ledge.start(), 0));
 
+    // A stair of two walls that take a boost each, charted from its foot
+    // with one boost: the chart ends on the middle step. From there the top,
+    // beyond the chart, is the one boost away, and holds a crystal.
+    Staged stair({"...........C..", "..........####", "..........####", "..........####",
+                  "..........####", "..........####", "......########", "......########",
+                  "......########", "......########", ".P....########", "##############"});
+    chart = MoveAtlas();
+    SimulatedRoute::chart(stair.planet(), stair.start(), 1, chart);
+    shared = chart;
+    EXPECT_TRUE(expect_alike(stair.planet(), chart, shared, Place{507, 106}, 1));
+    EXPECT_FALSE(expect_alike(stair.planet(), chart, shared, Place{507, 106}, 0));
+
     // A generated planet, charted from its landing place, looked at from
     // where a short route goes, with the crystals it collects taken.
     Planet planet(kChartedSeed, Planet::kBuilt);
