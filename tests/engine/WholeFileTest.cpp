@@ -87,4 +87,24 @@ TEST(WholeFile, ARefusedWriteLeavesTheOldFileAndNothingBesideIt) {
     EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"folder", "kept.ini"}));
 }
 
+// The file is first written beside its name, under a name of this process's
+// own. Whatever already lies there, a leftover or a link planted to make the
+// game write elsewhere, is neither written nor followed.
+TEST(WholeFile, WhatLiesAtTheNameBesideIsNotWrittenThrough) {
+    TempFolder folder;
+    fs::path const file = folder.path() / "settings.ini";
+    fs::path const elsewhere = folder.path() / "elsewhere";
+    std::ofstream(elsewhere) << "not the game's";
+    std::string const beside = file.string() + ".part" + std::to_string(getpid());
+    fs::create_symlink(elsewhere, beside);
+    std::ofstream(beside + "-1") << "left over";
+
+    EXPECT_EQ(WholeFile::write(file.string(), "new"), "");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(read_text(file), "new");
+    EXPECT_EQ(read_text(elsewhere), "not the game's");
+    EXPECT_TRUE(fs::is_symlink(beside));
+    EXPECT_EQ(read_text(beside + "-1"), "left over");
+}
+
 }  // namespace
