@@ -138,4 +138,13 @@ TEST(RegularFile, AnUnreadableFileGivesTheSystemsReason) {
     EXPECT_FALSE(file.missing());
 }
 
+// A read that fails on the way gives the system's reason, not the bytes read
+// so far: /proc/self/mem reads the process's memory from address 0, which is
+// never mapped.
+TEST(RegularFile, AReadThatFailsGivesTheSystemsReason) {
+    RegularFile const file = RegularFile::read("/proc/self/mem", kLimit);
+    EXPECT_FALSE(file.ok());
+    EXPECT_EQ(file.error(), "Input/output error");
+}
+
 }  // namespace
