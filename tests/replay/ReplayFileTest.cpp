@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBytes{"AxisTwice", header() + "\x08\x10\x02\x03\x02\x03\x04" + end(1), "axis number 3"},
         BadBytes{"HugeText", header() + "\x10\x10\xFF\xFF\xFF\xFF\x0F" + end(1),
                  "text length 4294967295"},
-        BadBytes{"CutText", header() + "\x10\x10\x05" + "ab", "truncated"}));
+        BadBytes{"CutText", header() + "\x10\x10\x05" + "ab", "truncated in a frame's text"}));
 
 // The first version has no chunks: a cut anywhere leaves no whole replay.
 TEST(ReplayFirstVersion, EveryCutOfAFileIsRefused) {
