@@ -313,6 +313,28 @@ TEST_F(StrandingTest, TheShipComesForAPlayerWhoCanReachNoMoreCrystals) {
     }
 }
 
+// A look asked for while falling is judged from where the player lands. When
+// the player then lands on a crystal, takes it and asks again from the same
+// place, the look is asked anew: the one before still counted that crystal.
+TEST_F(StrandingTest, ALookAskedAgainAfterACrystalIsTakenCountsItGone) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    screen->get_planet().items.emplace_back(Item::Type::Crystal, 16 * 519 + 8, 16 * 106, 0);
+    spend_power();
+    walk_into_pit(false);
+    screen->update(rig.frame({Button::Start}), *rig.audio, 16);
+    ASSERT_EQ(screen->get_state(), PlanetScreen::MenuOpen);
+    screen->update(rig.frame({}, {Button::Start}), *rig.audio, 16);
+    screen->update(rig.frame({Button::Start}), *rig.audio, 16);
+    ASSERT_EQ(screen->get_state(), PlanetScreen::Exploring);
+    land();
+    ASSERT_EQ(screen->get_collected(), 1);
+    ASSERT_LT(screen->get_collected(), screen->get_quota());
+    EXPECT_EQ(screen->reachable_from_here(), 0);
+
+    call_ship(*screen);
+    EXPECT_EQ(screen->get_state(), PlanetScreen::Teleporting);
+}
+
 TEST_F(StrandingTest, TheShipRefusesWhileACrystalCanStillBeReached) {
     struct Case {
         char const* where;
