@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <random>
@@ -72,6 +73,21 @@ bool flies(Planet const& planet, Audio& audio, SimulatedRoute::Step const& step,
         }
     }
     return false;
+}
+
+// Every field of a program, in order: what it presses and when.
+std::array<int, 11> buttons_of(MoveProgram const& program) {
+    return {program.direction,
+            static_cast<int>(program.creep),
+            program.run,
+            program.take_off,
+            static_cast<int>(program.jump),
+            program.presses,
+            program.gap,
+            program.hold,
+            program.turn,
+            program.before,
+            program.after};
 }
 
 class SimulatedRouteTest : public ::testing::TestWithParam<Scene> {};
@@ -328,16 +344,11 @@ TEST(SimulatedRouteLimits, HelpersChangeNothingButHowSoon) {
             for (std::size_t i = 0; i < alone.steps().size(); ++i) {
                 SimulatedRoute::Step const& one = alone.steps()[i];
                 SimulatedRoute::Step const& other = helped.steps()[i];
-                MoveProgram const& a = one.program;
-                MoveProgram const& b = other.program;
                 EXPECT_TRUE(one.move == other.move && one.from == other.from &&
                             one.to == other.to && one.boosts == other.boosts &&
                             one.crystals == other.crystals)
                     << "step " << i;
-                EXPECT_TRUE(a.direction == b.direction && a.creep == b.creep && a.run == b.run &&
-                            a.take_off == b.take_off && a.jump == b.jump &&
-                            a.presses == b.presses && a.gap == b.gap && a.hold == b.hold &&
-                            a.turn == b.turn && a.before == b.before && a.after == b.after)
+                EXPECT_EQ(buttons_of(one.program), buttons_of(other.program))
                     << "step " << i << "'s program";
             }
         }
@@ -406,15 +417,11 @@ TEST(SimulatedRouteOnPlanets, WholePlanetRoutesAreAsPinned) {
                                    SimulatedRoute::Limits{});
         Hasher hasher;
         for (SimulatedRoute::Step const& step : route.steps()) {
-            MoveProgram const& program = step.program;
-            for (int const value :
-                 {static_cast<int>(step.move), step.from.column, step.from.row, step.to.column,
-                  step.to.row, step.boosts, step.crystals, program.direction,
-                  static_cast<int>(program.creep), program.run, program.take_off,
-                  static_cast<int>(program.jump), program.presses, program.gap, program.hold,
-                  program.turn, program.before, program.after}) {
+            for (int const value : {static_cast<int>(step.move), step.from.column, step.from.row,
+                                    step.to.column, step.to.row, step.boosts, step.crystals}) {
                 hasher.add(value);
             }
+            for (int const value : buttons_of(step.program)) hasher.add(value);
         }
         for (Place const& crystal : route.crystals()) {
             hasher.add(crystal.column);
